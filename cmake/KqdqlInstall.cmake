@@ -1,0 +1,50 @@
+# Install rules: the library, its public and platform headers, a CMake
+# package (find_package(kqdql CONFIG)) and a pkg-config file.
+include(CMakePackageConfigHelpers)
+
+set(KQDQL_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/kqdql")
+
+install(
+  TARGETS kqdql
+  EXPORT kqdqlTargets
+  LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Runtime NAMELINK_COMPONENT Development
+  ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Development
+  RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Runtime)
+
+install(
+  FILES include/KQDataQueryLanguage.h
+        include/KQStoredProcedure.h
+        platform/KQExport.h
+        platform/KQException.h
+        platform/kq_utf8string.h
+        platform/ucs2string.h
+  DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/kqdql"
+  COMPONENT Development)
+
+install(
+  EXPORT kqdqlTargets
+  NAMESPACE kqdql::
+  DESTINATION "${KQDQL_CMAKE_DIR}"
+  COMPONENT Development)
+
+configure_package_config_file(cmake/kqdqlConfig.cmake.in "${PROJECT_BINARY_DIR}/kqdqlConfig.cmake"
+                              INSTALL_DESTINATION "${KQDQL_CMAKE_DIR}")
+write_basic_package_version_file("${PROJECT_BINARY_DIR}/kqdqlConfigVersion.cmake"
+                                 COMPATIBILITY SameMajorVersion)
+install(FILES "${PROJECT_BINARY_DIR}/kqdqlConfig.cmake"
+              "${PROJECT_BINARY_DIR}/kqdqlConfigVersion.cmake"
+        DESTINATION "${KQDQL_CMAKE_DIR}"
+        COMPONENT Development)
+
+# pkg-config wants absolute directories; GNUInstallDirs may give either.
+foreach(dir LIBDIR INCLUDEDIR)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
+    set(KQDQL_PC_${dir} "${CMAKE_INSTALL_${dir}}")
+  else()
+    set(KQDQL_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
+  endif()
+endforeach()
+configure_file(cmake/kqdql.pc.in "${PROJECT_BINARY_DIR}/kqdql.pc" @ONLY)
+install(FILES "${PROJECT_BINARY_DIR}/kqdql.pc"
+        DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig"
+        COMPONENT Development)

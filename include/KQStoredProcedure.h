@@ -1,0 +1,167 @@
+// KQStoredProcedure: the description of one stored procedure call, with its
+// ordered parameters, and its XML form (written by toString, read by parse).
+#ifndef KQDQL_KQSTOREDPROCEDURE_H
+#define KQDQL_KQSTOREDPROCEDURE_H
+
+#include <cstdint>
+#include <vector>
+
+#include "KQExport.h"
+#include "kq_utf8string.h"
+
+class KQDQL_API KQStoredProcedure {
+ public:
+  // The data type of a parameter; the names are those of the XML form.
+  enum ParamType : int32_t {
+    Default = -1,  // no specific type
+    String = 0,
+    Binary = 1,
+    UInt8 = 2,
+    SInt8 = 3,
+    UInt16 = 4,
+    SInt16 = 5,
+    UInt32 = 6,
+    SInt32 = 7,
+    UInt64 = 8,
+    SInt64 = 9,
+    Float32 = 10,
+    Float64 = 11,
+    Time = 12,       // format "HH:mm:ss"
+    Date = 13,       // format "yyyy-MM-dd"
+    TimeStamp = 14,  // format "yyyy-MM-dd HH:mm:ss.0"
+    RefCursor = 15,  // a cursor the procedure returns; needs no value
+  };
+
+  // The direction of a parameter.
+  enum ParamMode : int32_t {
+    In = 0,
+    Out = 1,
+    InOut = 2,
+  };
+
+  class KQDQL_API Parameter {
+   public:
+    // A type other than Default presets formatString from the type.
+    Parameter(const ParamType& type = Default);  // NOLINT: implicit, as a value type
+    Parameter(const kq_utf8string& name, const ParamType& type);
+    // value loses one enclosing apostrophe at each end.
+    Parameter(const kq_utf8string& name, const ParamType& type, const kq_utf8string& value);
+    // Copies take every field but the cached text.
+    Parameter(const Parameter& other);
+    Parameter(Parameter&& other) noexcept;
+    Parameter& operator=(const Parameter& other);
+    Parameter& operator=(Parameter&& other) noexcept;
+    ~Parameter() = default;
+
+    // Compares name, type, mode, value, prompt and formatString.
+    bool operator==(const Parameter& other) const;
+    bool operator!=(const Parameter& other) const { return !(*this == other); }
+
+    const kq_utf8string& name() const { return name_; }
+    void name(const kq_utf8string& value) { name_ = value; }
+    const kq_utf8string& formatString() const { return formatString_; }
+    void formatString(const kq_utf8string& value) { formatString_ = value; }
+    // The value and prompt setters drop one apostrophe at each end.
+    const kq_utf8string& value() const { return value_; }
+    void value(const kq_utf8string& text);
+    const kq_utf8string& prompt() const { return prompt_; }
+    void prompt(const kq_utf8string& text);
+    const ParamType& type() const { return type_; }
+    // A new type with resetFormat replaces formatString by the new type's
+    // default; setting the current type changes nothing.
+    void type(const ParamType& value, bool resetFormat = true);
+    const ParamMode& mode() const { return mode_; }
+    void mode(const ParamMode& value) { mode_ = value; }
+
+    // Type Default, mode In, every text empty.
+    void clear();
+    // Named, and with a value unless it is a RefCursor or of mode Out.
+    bool isValid() const;
+
+    // Writes the parameter document into the cached text and returns it;
+    // empty when the parameter is invalid.
+    const kq_utf8string& toString();
+    static bool toString(const Parameter& parameter, kq_utf8string& out);
+    // Reads a parameter document; false with parameter cleared on failure.
+    static bool parse(const kq_utf8string& text, Parameter& parameter);
+    // The format preset of type, empty for types without one. Always true.
+    static bool defaultFormatString(const ParamType& type, kq_utf8string& out);
+
+   private:
+    kq_utf8string name_;
+    kq_utf8string value_;
+    kq_utf8string prompt_;
+    ParamMode mode_ = In;
+    ParamType type_ = Default;
+    kq_utf8string textCache_;
+    kq_utf8string formatString_;
+  };
+
+  // An empty descriptor named name, activeFlux -1.
+  explicit KQStoredProcedure(const kq_utf8string& name = kq_utf8string());
+  KQStoredProcedure(const kq_utf8string& qualifier, const kq_utf8string& owner,
+                    const kq_utf8string& name, const kq_utf8string& type);
+  // Reads text (NUL-terminated UTF-8) as a procedure document; a text that
+  // does not read, or a null pointer, gives the cleared descriptor.
+  explicit KQStoredProcedure(const char* text);
+  // Copies take every field but description and the cached text.
+  KQStoredProcedure(const KQStoredProcedure& other);
+  KQStoredProcedure& operator=(const KQStoredProcedure& other);
+  ~KQStoredProcedure() = default;
+
+  // Compares uid, name, type, owner, qualifier and the parameters in order.
+  bool operator==(const KQStoredProcedure& other) const;
+  bool operator!=(const KQStoredProcedure& other) const { return !(*this == other); }
+
+  const kq_utf8string& uid() const { return uid_; }
+  void uid(const kq_utf8string& value) { uid_ = value; }
+  const kq_utf8string& qualifier() const { return qualifier_; }
+  void qualifier(const kq_utf8string& value) { qualifier_ = value; }
+  const kq_utf8string& owner() const { return owner_; }
+  void owner(const kq_utf8string& value) { owner_ = value; }
+  const kq_utf8string& name() const { return name_; }
+  void name(const kq_utf8string& value) { name_ = value; }
+  // Held by this object only: never copied, cleared, compared or written.
+  const kq_utf8string& description() const { return description_; }
+  void description(const kq_utf8string& value) { description_ = value; }
+  // Free-form procedure type text.
+  const kq_utf8string& type() const { return type_; }
+  void type(const kq_utf8string& value) { type_ = value; }
+
+  const std::vector<Parameter>& parameters() const { return parameters_; }
+  std::vector<Parameter>& parameters() { return parameters_; }
+
+  // -1 for none; only values above 0 are written to the XML form.
+  const int32_t& activeFlux() const { return activeFlux_; }
+  void activeFlux(const int32_t& value) { activeFlux_ = value; }
+  // Kept for the host; stored and copied only.
+  int32_t nbCustomParams() const { return nbCustomParams_; }
+  void nbCustomParams(int32_t value) { nbCustomParams_ = value; }
+
+  // Empties the texts and parameters, activeFlux -1; description and
+  // nbCustomParams stay.
+  void clear();
+  // Named, and every parameter valid.
+  bool isValid() const;
+
+  // Writes the procedure document into the cached text and returns it;
+  // empty when the descriptor is invalid.
+  const kq_utf8string& toString();
+  static bool toString(const KQStoredProcedure& procedure, kq_utf8string& out);
+  // Reads a procedure document; false with procedure cleared on failure.
+  static bool parse(const kq_utf8string& text, KQStoredProcedure& procedure);
+
+ private:
+  kq_utf8string uid_;
+  kq_utf8string name_;
+  kq_utf8string description_;
+  kq_utf8string type_;
+  kq_utf8string owner_;
+  int32_t activeFlux_ = -1;
+  kq_utf8string qualifier_;
+  kq_utf8string textCache_;
+  std::vector<Parameter> parameters_;
+  int32_t nbCustomParams_ = 0;
+};
+
+#endif
