@@ -36,7 +36,15 @@ install(FILES "${PROJECT_BINARY_DIR}/kqdqlConfig.cmake"
         DESTINATION "${KQDQL_CMAKE_DIR}"
         COMPONENT Development)
 
-# pkg-config wants absolute directories; GNUInstallDirs may give either.
+# The .pc file finds its prefix from its own place, so the installed tree
+# can be moved (or installed with --prefix) and still be found.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(KQDQL_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+else()
+  file(RELATIVE_PATH pc_to_prefix "/root/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/root")
+  string(REGEX REPLACE "/$" "" pc_to_prefix "${pc_to_prefix}")
+  set(KQDQL_PC_PREFIX "\${pcfiledir}/${pc_to_prefix}")
+endif()
 foreach(dir LIBDIR INCLUDEDIR)
   if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
     set(KQDQL_PC_${dir} "${CMAKE_INSTALL_${dir}}")
