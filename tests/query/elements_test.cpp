@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <type_traits>
 
 #include "KQDataQueryLanguage.h"
 
@@ -34,7 +36,13 @@ const NamedItemRow kNamedItemRows[] = {
 template <typename Item>
 class NamedItem : public testing::Test {};
 using NamedItemTypes = testing::Types<Query::Column, Query::Table>;
-TYPED_TEST_SUITE(NamedItem, NamedItemTypes);
+struct NamedItemName {
+  template <typename Item>
+  static std::string GetName(int) {
+    return std::is_same<Item, Query::Column>::value ? "Column" : "Table";
+  }
+};
+TYPED_TEST_SUITE(NamedItem, NamedItemTypes, NamedItemName);
 
 TYPED_TEST(NamedItem, ValidityAndTextFollowTheRows) {
   for (const NamedItemRow& row : kNamedItemRows) {
