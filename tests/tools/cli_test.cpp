@@ -1,0 +1,690 @@
+// End-to-end tests of the kqdql tool: each test runs the built program and
+// checks its standard output, standard error and exit status.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "json_value.h"
+#include "run_tool.h"
+
+namespace {
+
+using kqdql::testing::JsonValue;
+using kqdql::testing::parseJson;
+using kqdql::testing::runProgram;
+using kqdql::testing::ToolRun;
+
+const std::string kExamples = KQDQL_EXAMPLES_DIR;
+
+// What the tool says when neither reader accepts a document.
+const std::string kNotADocument =
+    "not a valid procedure or parameter document: it must be well-formed XML with a named "
+    "Procedure element or a valid Parameter element\n";
+
+ToolRun kqdql(const std::vector<std::string>& args, const std::string& input = std::string()) {
+  return runProgram(KQDQL_CLI_PATH, args, input);
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  EXPECT_TRUE(file) << path;
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::string describe(const ToolRun& run) {
+  std::ostringstream text;
+  text << "exit " << run.exitCode << " signal " << run.signal
+       << "\nstdout: " << run.out.substr(0, 2000) << "\nstderr: " << run.err.substr(0, 2000);
+  return text.str();
+}
+
+// The one JSON object of a --json run, which must be one line.
+JsonValue jsonOf(const ToolRun& run) {
+  JsonValue value;
+  std::string error;
+  EXPECT_FALSE(run.out.empty());
+  if (run.out.empty()) return value;
+  EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << "not one line: " << describe(run);
+  EXPECT_TRUE(parseJson(std::string_view(run.out).substr(0, run.out.size() - 1), value, error))
+      << error << "\n"
+      << describe(run);
+  EXPECT_EQ(value.type, JsonValue::Type::Object);
+  return value;
+}
+
+// ---------------------------------------------------------------------------
+// Plain text output: whole stdout and stderr, for accepted and refused input.
+
+struct TextCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string input;  // standard input
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
+class TextOutput : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(TextOutput, PrintsExactly) {
+  const TextCase& c = GetParam();
+  const ToolRun run = kqdql(c.args, c.input);
+  ASSERT_TRUE(run.exited) << describe(run);
+  EXPECT_EQ(run.exitCode, c.exitCode) << describe(run);
+  EXPECT_EQ(run.out, c.out);
+  EXPECT_EQ(run.err, c.err);
+}
+
+const std::string kSpQueryText =
+    "SELECT a, b AS c FROM <Procedure name=\"P\"><Parameter name=\"x\" type=\"SInt32\" "
+    "value=\"1\"/><Parameter name=\"y\" type=\"RefCursor\"/></Procedure>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, TextOutput,
+    ::testing::Values(
+        TextCase{"ParseColumnsAndAliases",
+                 {"parse", "SELECT DISTINCT a, b AS x FROM t AS u"},
+                 "",
+                 0,
+                 "distinct: yes\n"
+                 "all columns: no\n"
+                 "columns:\n"
+                 "  a\n"
+                 "  b AS x\n"
+                 "tables:\n"
+                 "  t AS u\n"
+                 "DQL:\n"
+                 "  SELECT DISTINCT \n"
+                 "    a, \n"
+                 "    ( b ) AS x\n"
+                 "  FROM \n"
+                 "    ( t ) AS u\n",
+                 ""},
+        TextCase{"ParseBareTable",
+                 {"parse", "t"},
+                 "",
+                 0,
+                 "distinct: no\n"
+                 "all columns: yes\n"
+                 "columns: none\n"
+                 "tables:\n"
+                 "  t\n"
+                 "DQL:\n"
+                 "  SELECT \n"
+                 "    * \n"
+                 "  FROM \n"
+                 "    t\n",
+                 ""},
+        TextCase{"ParseQualifiedNamesFromStandardInput",
+                 {"parse", "-"},
+                 "SELECT o.id\nFROM sales.orders o\n",
+                 0,
+                 "distinct: no\n"
+                 "all columns: no\n"
+                 "columns:\n"
+                 "  id\n"
+                 "tables:\n"
+                 "  orders AS o\n"
+                 "DQL:\n"
+                 "  SELECT \n"
+                 "    id\n"
+                 "  FROM \n"
+                 "    ( orders ) AS o\n",
+                 ""},
+        TextCase{"ParseShowsProcedureDocument",
+                 {"parse", "SELECT * FROM <Procedure name=\"P\"/> p"},
+                 "",
+                 0,
+                 "distinct: no\n"
+                 "all columns: yes\n"
+                 "columns: none\n"
+                 "tables:\n"
+                 "  [procedure document] AS p\n"
+                 "    <Procedure name=\"P\"/>\n"
+                 "DQL:\n"
+                 "  SELECT \n"
+                 "    * \n"
+                 "  FROM \n"
+                 "    ( <Procedure name=\"P\"/> ) AS p\n",
+                 ""},
+        // The library accepts a complete statement before a bad byte and
+        // does not report the byte.
+        TextCase{"ParseIgnoresTrailingBadByte",
+                 {"parse", "SELECT a FROM t ?"},
+                 "",
+                 0,
+                 "distinct: no\n"
+                 "all columns: no\n"
+                 "columns:\n"
+                 "  a\n"
+                 "tables:\n"
+                 "  t\n"
+                 "DQL:\n"
+                 "  SELECT \n"
+                 "    a\n"
+                 "  FROM \n"
+                 "    t\n",
+                 ""},
+        TextCase{"ParseRefusesWhere",
+                 {"parse", "SELECT a FROM t WHERE a = 1"},
+                 "",
+                 1,
+                 "",
+                 "parse error (line 1): The WHERE clause is not supported in stored procedure "
+                 "queries\n"},
+        TextCase{"ParseRefusesEmptyText",
+                 {"parse", ""},
+                 "",
+                 1,
+                 "",
+                 "parse error (line 1): parse error\n"
+                 "parse error (line 1): Data query syntax not supported\n"},
+        TextCase{"ParseRefusalCountsLines",
+                 {"parse", "-"},
+                 "SELECT a\nFROM",
+                 1,
+                 "",
+                 "parse error (line 2): parse error\n"
+                 "parse error (line 2): Invalid syntax in table expression\n"},
+        TextCase{"ParseTextAfterDoubleDash",
+                 {"parse", "--", "-t"},
+                 "",
+                 1,
+                 "",
+                 "parse error (line 1): parse error\n"
+                 "parse error (line 1): Data query syntax not supported\n"},
+        TextCase{"ProcedureDocument",
+                 {"procedure", "<Procedure name=\"P\"/>"},
+                 "",
+                 0,
+                 "procedure:\n"
+                 "  name: P\n"
+                 "  uid:\n"
+                 "  qualifier:\n"
+                 "  owner:\n"
+                 "  type:\n"
+                 "  active flux: -1\n"
+                 "parameters: none\n"
+                 "document:\n"
+                 "  <Procedure name=\"P\"/>\n",
+                 ""},
+        TextCase{"ProcedureLoneParameter",
+                 {"procedure", "-"},
+                 "<Parameter name=\"day\" type=\"Date\" value=\"'2008-01-01'\" mode=\"InOut\"/>\n",
+                 0,
+                 "parameter:\n"
+                 "  day: Date, InOut, value \"2008-01-01\"\n"
+                 "document:\n"
+                 "  <Parameter name=\"day\" type=\"Date\" value=\"2008-01-01\" mode=\"InOut\"/>\n",
+                 ""},
+        TextCase{
+            "ProcedureRefusesUnnamed", {"procedure", "<Procedure/>"}, "", 1, "", kNotADocument},
+        TextCase{"ProcedureRefusesNonXml", {"procedure", "not xml"}, "", 1, "", kNotADocument},
+        TextCase{"ProcedureRefusesCutShort",
+                 {"procedure",
+                  "<Procedure name=\"P\"><Parameter name=\"x\" type=\"Float64\" "
+                  "mode=\"Out\"/>"},
+                 "",
+                 1,
+                 "",
+                 kNotADocument},
+        TextCase{"ProcedureRefusesParameterWithoutValue",
+                 {"procedure", "<Parameter name=\"p\" type=\"String\"/>"},
+                 "",
+                 1,
+                 "",
+                 kNotADocument},
+        TextCase{"ProcedureRefusesOtherRoot", {"procedure", "<Other/>"}, "", 1, "", kNotADocument},
+        TextCase{"SpQuery",
+                 {"spquery", kSpQueryText},
+                 "",
+                 0,
+                 "columns:\n"
+                 "  a\n"
+                 "  b AS c\n"
+                 "procedure:\n"
+                 "  name: P\n"
+                 "  uid:\n"
+                 "  qualifier:\n"
+                 "  owner:\n"
+                 "  type:\n"
+                 "  active flux: -1\n"
+                 "parameters:\n"
+                 "  x: SInt32, In, value \"1\"\n"
+                 "  y: RefCursor, In\n"
+                 "custom parameters: 1\n",
+                 ""},
+        TextCase{"SpQueryRefusesPlainQuery",
+                 {"spquery", "SELECT a FROM t"},
+                 "",
+                 1,
+                 "",
+                 "This query specification is not a stored procedure query\n"},
+        TextCase{"SpQueryRefusesTwoProcedures",
+                 {"spquery", "SELECT a FROM <Procedure name=\"P\"/>, <Procedure name=\"Q\"/>"},
+                 "",
+                 1,
+                 "",
+                 "Not support the execution of more than one stored procedure in one query "
+                 "specification\n"},
+        TextCase{"SpQueryRefusesUnreadableDocument",
+                 {"spquery", "SELECT a FROM <Procedure/>"},
+                 "",
+                 1,
+                 "",
+                 "Unable to parse stored procedure specification\n"},
+        TextCase{"SpQueryRefusesInvalidProcedure",
+                 {"spquery", "SELECT a FROM <Procedurex name=\"P\"/>"},
+                 "",
+                 1,
+                 "",
+                 "Invalid stored procedure specification\n"},
+        TextCase{"SpQueryRefusesClause",
+                 {"spquery", "SELECT a FROM <Procedure name=\"P\"/> GROUP BY a"},
+                 "",
+                 1,
+                 "",
+                 "parse error (line 1): The GROUP BY clause is not supported in stored procedure "
+                 "queries\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Usage errors: exit status 2, a message on stderr, nothing on stdout.
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string message;  // part of stderr
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
+class UsageError : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageError, ExitsWithTwo) {
+  const UsageCase& c = GetParam();
+  const ToolRun run = kqdql(c.args, "SELECT a FROM t");
+  ASSERT_TRUE(run.exited) << describe(run);
+  EXPECT_EQ(run.exitCode, 2) << describe(run);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("kqdql: " + c.message), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, UsageError,
+    ::testing::Values(
+        UsageCase{"NoArguments", {}, "no command given"},
+        UsageCase{"OnlyJson", {"--json"}, "no command given"},
+        UsageCase{"UnknownCommand", {"frobnicate", "t"}, "unknown command 'frobnicate'"},
+        UsageCase{"NoInput", {"parse"}, "no input given"},
+        UsageCase{"NoInputWithJson", {"spquery", "--json"}, "no input given"},
+        UsageCase{"UnknownOption", {"parse", "--bogus", "t"}, "unknown option '--bogus'"},
+        UsageCase{"UnknownShortOption", {"procedure", "-x"}, "unknown option '-x'"},
+        UsageCase{"FileOptionWithoutFile", {"parse", "-f"}, "option '-f' needs a FILE"},
+        UsageCase{"TwoTexts", {"parse", "t", "u"}, "give only one input: TEXT, -f FILE or -"},
+        UsageCase{"TextAndStandardInput", {"parse", "-", "t"}, "give only one input"},
+        UsageCase{"TextAndFile", {"parse", "t", "-f", "x"}, "give only one input"},
+        UsageCase{"MissingFile",
+                  {"parse", "-f", "/nonexistent/query.dql"},
+                  "cannot read '/nonexistent/query.dql': No such file or directory"},
+        UsageCase{"MissingFileLongForm",
+                  {"spquery", "--file=/nonexistent/query.dql"},
+                  "cannot read '/nonexistent/query.dql'"},
+        UsageCase{"DirectoryAsFile", {"procedure", "-f", KQDQL_EXAMPLES_DIR}, "cannot read '"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Cli, UsageErrorShowsUsage) {
+  const ToolRun run = kqdql({"parse", "--bogus"});
+  EXPECT_NE(run.err.find("Usage: kqdql parse"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("kqdql --help"), std::string::npos) << run.err;
+}
+
+TEST(Cli, HelpDocumentsCommandsOutputAndExitStatus) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--help"}, {"-h"}, {"parse", "--help"}, {"spquery", "--json", "-h", "--bogus"}}) {
+    const ToolRun run = kqdql(args);
+    EXPECT_EQ(run.exitCode, 0) << describe(run);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.rfind("Usage: kqdql parse [--json] [TEXT | -f FILE | -]\n", 0), 0u);
+    for (const char* part :
+         {"procedure", "spquery", "--json", "--version", "distinct: yes|no", "[procedure document]",
+          "custom parameters: N", "Exit status:", "  2  usage error"})
+      EXPECT_NE(run.out.find(part), std::string::npos) << part;
+  }
+}
+
+TEST(Cli, VersionIsTheProjectVersion) {
+  const ToolRun run = kqdql({"--version"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "kqdql " KQDQL_EXPECTED_VERSION "\n");
+  EXPECT_EQ(run.err, "");
+}
+
+// ---------------------------------------------------------------------------
+// JSON output.
+
+TEST(CliJson, ParseGivesTheStatement) {
+  const ToolRun run = kqdql({"--json", "parse", "SELECT DISTINCT a, b AS x FROM t AS u, v"});
+  ASSERT_EQ(run.exitCode, 0) << describe(run);
+  EXPECT_EQ(run.err, "");
+  const JsonValue json = jsonOf(run);
+  EXPECT_EQ(json.at("command").string, "parse");
+  EXPECT_TRUE(json.at("accepted").boolean);
+  EXPECT_TRUE(json.at("distinct").boolean);
+  EXPECT_FALSE(json.at("allColumns").boolean);
+  const JsonValue& columns = json.at("columns");
+  ASSERT_EQ(columns.items.size(), 2u);
+  EXPECT_EQ(columns.at(0).at("name").string, "a");
+  EXPECT_EQ(columns.at(0).at("alias").string, "");
+  EXPECT_EQ(columns.at(1).at("name").string, "b");
+  EXPECT_EQ(columns.at(1).at("alias").string, "x");
+  const JsonValue& tables = json.at("tables");
+  ASSERT_EQ(tables.items.size(), 2u);
+  EXPECT_EQ(tables.at(0).at("name").string, "t");
+  EXPECT_EQ(tables.at(0).at("alias").string, "u");
+  EXPECT_FALSE(tables.at(0).at("procedureDocument").boolean);
+  EXPECT_EQ(tables.at(1).at("name").string, "v");
+  EXPECT_EQ(json.at("dql").string,
+            "SELECT DISTINCT \r\n  a, \r\n  ( b ) AS x\r\nFROM \r\n  ( t ) AS u, \r\n  v\r\n");
+}
+
+TEST(CliJson, RefusalGoesIntoTheObject) {
+  struct Row {
+    std::string command;
+    std::string input;
+    std::string error;
+  };
+  const Row rows[] = {
+      {"parse", "SELECT a FROM t ORDER BY a DESC, 2",
+       "parse error (line 1): The ORDER BY clause is not supported in stored procedure queries\n"},
+      {"procedure", "<Procedure/>", kNotADocument.substr(0, kNotADocument.size() - 1)},
+      {"spquery", "SELECT a FROM t", "This query specification is not a stored procedure query"},
+  };
+  for (const Row& row : rows) {
+    const ToolRun run = kqdql({row.command, "--json", row.input});
+    EXPECT_EQ(run.exitCode, 1) << describe(run);
+    EXPECT_EQ(run.err, "") << row.command;
+    const JsonValue json = jsonOf(run);
+    EXPECT_EQ(json.at("command").string, row.command);
+    EXPECT_FALSE(json.at("accepted").boolean);
+    EXPECT_EQ(json.at("error").string, row.error);
+    EXPECT_EQ(json.members.size(), 3u) << run.out;
+  }
+}
+
+TEST(CliJson, ControlCharactersAndQuotesAreEscaped) {
+  const ToolRun run = kqdql({"parse", "--json", "SELECT \"a\x01\\\"b\tc\" FROM t"});
+  ASSERT_EQ(run.exitCode, 0) << describe(run);
+  EXPECT_NE(run.out.find(R"("name":"a\u0001\"b\tc")"), std::string::npos) << run.out;
+  EXPECT_EQ(jsonOf(run).at("columns").at(0).at("name").string, "a\x01\"b\tc");
+}
+
+// The library's message names the refused byte, which on its own is not
+// UTF-8 (the lead byte of a two-byte sequence); the text output passes it
+// through, the JSON output replaces it.
+TEST(CliJson, BytesThatAreNotUtf8BecomeReplacementCharacters) {
+  const std::string query = "SELECT a\xc3\xa9 FROM t";
+  const ToolRun text = kqdql({"parse", query});
+  EXPECT_EQ(text.exitCode, 1) << describe(text);
+  EXPECT_NE(text.err.find("Invalid character in input '\xc3'"), std::string::npos) << text.err;
+
+  const ToolRun run = kqdql({"parse", "--json", query});
+  EXPECT_EQ(run.exitCode, 1) << describe(run);
+  EXPECT_NE(run.out.find(R"(Invalid character in input '\ufffd')"), std::string::npos) << run.out;
+  EXPECT_NE(jsonOf(run).at("error").string.find("Invalid character in input '\xef\xbf\xbd'"),
+            std::string::npos);
+}
+
+TEST(CliJson, ProcedureGivesDescriptorAndDocument) {
+  const ToolRun run = kqdql(
+      {"procedure", "--json",
+       "<Procedure uid=\"1\" owner=\"dbo\" name=\"P\" type=\"query\"><Option name=\"ActiveFlux\" "
+       "value=\"3\"/><Parameter name=\"t\" type=\"Time\" formatString=\"HH:mm\" prompt=\"When\" "
+       "value=\"12:00\"/></Procedure>"});
+  ASSERT_EQ(run.exitCode, 0) << describe(run);
+  const JsonValue json = jsonOf(run);
+  EXPECT_EQ(json.at("kind").string, "procedure");
+  const JsonValue& procedure = json.at("procedure");
+  EXPECT_EQ(procedure.at("uid").string, "1");
+  EXPECT_EQ(procedure.at("qualifier").string, "");
+  EXPECT_EQ(procedure.at("owner").string, "dbo");
+  EXPECT_EQ(procedure.at("name").string, "P");
+  EXPECT_EQ(procedure.at("type").string, "query");
+  EXPECT_EQ(procedure.at("activeFlux").number, 3);
+  const JsonValue& parameter = procedure.at("parameters").at(0);
+  EXPECT_EQ(parameter.at("name").string, "t");
+  EXPECT_EQ(parameter.at("type").string, "Time");
+  EXPECT_EQ(parameter.at("mode").string, "In");
+  EXPECT_EQ(parameter.at("value").string, "12:00");
+  EXPECT_EQ(parameter.at("formatString").string, "HH:mm");
+  EXPECT_EQ(parameter.at("prompt").string, "When");
+  EXPECT_EQ(json.at("document").string,
+            "<Procedure uid=\"1\" owner=\"dbo\" name=\"P\" type=\"query\">\n\r"
+            "  <Option name=\"ActiveFlux\" value=\"3\"/>\n\r"
+            "  <Parameter name=\"t\" type=\"Time\" value=\"12:00\" formatString=\"HH:mm\" "
+            "prompt=\"When\"/>\n\r"
+            "</Procedure>");
+}
+
+TEST(CliJson, LoneParameter) {
+  const ToolRun run = kqdql({"procedure", "--json", "-"},
+                            "<Parameter name=\"c\" type=\"RefCursor\" mode=\"Out\"/>");
+  ASSERT_EQ(run.exitCode, 0) << describe(run);
+  const JsonValue json = jsonOf(run);
+  EXPECT_EQ(json.at("kind").string, "parameter");
+  EXPECT_FALSE(json.has("procedure"));
+  EXPECT_EQ(json.at("parameter").at("type").string, "RefCursor");
+  EXPECT_EQ(json.at("parameter").at("mode").string, "Out");
+  EXPECT_EQ(json.at("document").string, "<Parameter name=\"c\" type=\"RefCursor\" mode=\"Out\"/>");
+}
+
+TEST(CliJson, SpQueryGivesColumnsProcedureAndCount) {
+  const ToolRun run = kqdql({"spquery", "--json", kSpQueryText});
+  ASSERT_EQ(run.exitCode, 0) << describe(run);
+  const JsonValue json = jsonOf(run);
+  ASSERT_EQ(json.at("columns").items.size(), 2u);
+  EXPECT_EQ(json.at("columns").at(1).at("name").string, "b");
+  EXPECT_EQ(json.at("columns").at(1).at("alias").string, "c");
+  EXPECT_EQ(json.at("procedure").at("name").string, "P");
+  EXPECT_EQ(json.at("procedure").at("parameters").items.size(), 2u);
+  EXPECT_EQ(json.at("nbCustomParams").number, 1);
+}
+
+// ---------------------------------------------------------------------------
+// The shipped examples.
+
+TEST(CliExamples, ProcedureDocumentIsWrittenBackByteForByte) {
+  const std::string path = kExamples + "/orders-procedure.xml";
+  const std::string document = readFile(path);
+  ASSERT_NE(document.find("\n\r"), std::string::npos) << "the file must keep its LF CR breaks";
+
+  const ToolRun json = kqdql({"procedure", "--json", "-f", path});
+  ASSERT_EQ(json.exitCode, 0) << describe(json);
+  EXPECT_EQ(jsonOf(json).at("document").string, document);
+
+  const ToolRun text = kqdql({"procedure", "--file=" + path});
+  ASSERT_EQ(text.exitCode, 0) << describe(text);
+  EXPECT_EQ(text.out,
+            "procedure:\n"
+            "  name: GetOrders\n"
+            "  uid: 17\n"
+            "  qualifier: SALES\n"
+            "  owner: dbo\n"
+            "  type:\n"
+            "  active flux: 2\n"
+            "parameters:\n"
+            "  from_date: Date, In, value \"2008-01-01\", format \"yyyy-MM-dd\", prompt \"First "
+            "order date\"\n"
+            "  region: String, InOut, value \"north & east\"\n"
+            "  total: Float64, Out\n"
+            "  rows: RefCursor, In\n"
+            "document:\n"
+            "  <Procedure uid=\"17\" qualifier=\"SALES\" owner=\"dbo\" name=\"GetOrders\">\n"
+            "    <Option name=\"ActiveFlux\" value=\"2\"/>\n"
+            "    <Parameter name=\"from_date\" type=\"Date\" value=\"2008-01-01\" "
+            "formatString=\"yyyy-MM-dd\" prompt=\"First order date\"/>\n"
+            "    <Parameter name=\"region\" type=\"String\" value=\"north &amp; east\" "
+            "mode=\"InOut\"/>\n"
+            "    <Parameter name=\"total\" type=\"Float64\" mode=\"Out\"/>\n"
+            "    <Parameter name=\"rows\" type=\"RefCursor\"/>\n"
+            "  </Procedure>\n");
+}
+
+TEST(CliExamples, QueryParsesWithItsProcedureDocument) {
+  const std::string path = kExamples + "/orders.dql";
+  const ToolRun run = kqdql({"parse", "--json", "-f", path});
+  ASSERT_EQ(run.exitCode, 0) << describe(run);
+  const JsonValue json = jsonOf(run);
+  EXPECT_TRUE(json.at("distinct").boolean);
+  ASSERT_EQ(json.at("columns").items.size(), 3u);
+  EXPECT_EQ(json.at("columns").at(1).at("name").string, "customer");
+  EXPECT_EQ(json.at("columns").at(1).at("alias").string, "buyer");
+  ASSERT_EQ(json.at("tables").items.size(), 1u);
+  const JsonValue& table = json.at("tables").at(0);
+  EXPECT_TRUE(table.at("procedureDocument").boolean);
+  EXPECT_EQ(table.at("alias").string, "o");
+  const std::string& name = table.at("name").string;
+  EXPECT_EQ(name.rfind("<Procedure uid=\"17\"", 0), 0u) << name;
+  EXPECT_EQ(name.substr(name.size() - 12), "</Procedure>");
+  // The document stands in the text as written, line breaks included.
+  EXPECT_NE(readFile(path).find(name), std::string::npos);
+
+  const ToolRun text = kqdql({"parse", "-f", path});
+  ASSERT_EQ(text.exitCode, 0) << describe(text);
+  EXPECT_NE(text.out.find("tables:\n  [procedure document] AS o\n    <Procedure uid=\"17\""),
+            std::string::npos)
+      << text.out;
+}
+
+TEST(CliExamples, QueryIsAStoredProcedureQuery) {
+  const ToolRun run = kqdql({"spquery", "-f", kExamples + "/orders.dql"});
+  ASSERT_EQ(run.exitCode, 0) << describe(run);
+  EXPECT_EQ(run.out.rfind("columns:\n  order_id\n  customer AS buyer\n  total\nprocedure:\n", 0),
+            0u)
+      << run.out;
+  EXPECT_NE(run.out.find("  rows: RefCursor, In\ncustom parameters: 2\n"), std::string::npos)
+      << run.out;
+}
+
+// ---------------------------------------------------------------------------
+// Large and arbitrary input: always exit 0 or 1, never a crash.
+
+TEST(CliInput, MegabyteQueryOnStandardInput) {
+  std::string query = "SELECT c0";
+  constexpr int kColumns = 150000;
+  for (int i = 1; i < kColumns; ++i) query += ", c" + std::to_string(i);
+  query += " FROM t";
+  ASSERT_GT(query.size(), 1u << 20);
+
+  const ToolRun run = kqdql({"parse", "--json", "-"}, query);
+  ASSERT_EQ(run.exitCode, 0) << describe(run);
+  const JsonValue json = jsonOf(run);
+  ASSERT_EQ(json.at("columns").items.size(), static_cast<std::size_t>(kColumns));
+  EXPECT_EQ(json.at("columns").at(kColumns - 1).at("name").string, "c149999");
+}
+
+TEST(CliInput, DeepNestingIsRefused) {
+  const ToolRun run = kqdql({"parse", "-"}, std::string(20000, '(') + "SELECT a FROM t");
+  ASSERT_TRUE(run.exited) << describe(run);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "parse error (line 1): parser stack overflow\n");
+}
+
+TEST(CliInput, OnlyTheTextBeforeTheFirstNulCounts) {
+  const std::string tail("\0 WHERE a = 1", 13);
+  const ToolRun parse = kqdql({"parse", "--json", "-"}, "SELECT a FROM t" + tail);
+  EXPECT_EQ(parse.exitCode, 0) << describe(parse);
+  EXPECT_EQ(jsonOf(parse).at("tables").at(0).at("name").string, "t");
+
+  const ToolRun procedure = kqdql({"procedure", "--json", "-"}, "<Procedure name=\"P\"/>" + tail);
+  EXPECT_EQ(procedure.exitCode, 0) << describe(procedure);
+  EXPECT_EQ(jsonOf(procedure).at("document").string, "<Procedure name=\"P\"/>");
+}
+
+// Checks one run on arbitrary input: a clean exit with 0 or 1, nothing on
+// stderr (so no sanitizer report either), and one JSON object that agrees
+// with the exit status.
+void expectCleanJsonRun(const ToolRun& run, const std::string& what) {
+  ASSERT_TRUE(run.exited) << what << "\n" << describe(run);
+  ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 1) << what << "\n" << describe(run);
+  ASSERT_EQ(run.err, "") << what;
+  const JsonValue json = jsonOf(run);
+  ASSERT_EQ(json.at("accepted").boolean, run.exitCode == 0) << what;
+}
+
+TEST(CliInput, MegabyteOfRandomBytes) {
+  std::mt19937 random(1234);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::string bytes(1 << 20, '\0');
+  for (auto& b : bytes) b = static_cast<char>(byte(random));
+  for (const char* command : {"parse", "procedure", "spquery"}) {
+    expectCleanJsonRun(kqdql({command, "--json", "-"}, bytes), command);
+    const ToolRun text = kqdql({command, "-"}, bytes);
+    ASSERT_TRUE(text.exited && (text.exitCode == 0 || text.exitCode == 1)) << describe(text);
+  }
+}
+
+// Short texts made of pieces of queries and documents, mixed at random,
+// reach far more of the library than uniform random bytes do.
+TEST(CliInput, RandomPiecesOfQueriesAndDocuments) {
+  const std::vector<std::string> pieces = {"SELECT ",
+                                           "DISTINCT ",
+                                           "*",
+                                           ", ",
+                                           " FROM ",
+                                           "a",
+                                           "t.b",
+                                           " AS ",
+                                           "x",
+                                           "(",
+                                           ")",
+                                           ";",
+                                           " WHERE a = 1",
+                                           " ORDER BY a",
+                                           "<Procedure",
+                                           " name=\"P\"",
+                                           ">",
+                                           "/>",
+                                           "</Procedure>",
+                                           "<Parameter name=\"p\" type=\"Date\" value=\"1\"/>",
+                                           "<Option name=\"ActiveFlux\" value=\"2\"/>",
+                                           "'",
+                                           "\"",
+                                           "`",
+                                           "\\",
+                                           "\\u65",
+                                           "/*",
+                                           "*/",
+                                           "\n",
+                                           "\r",
+                                           "\t",
+                                           "&amp;",
+                                           "&bogus;",
+                                           "\xff",
+                                           "\xc3",
+                                           "\xe2\x82\xac",
+                                           std::string(1, '\0'),
+                                           "\x01",
+                                           "0x1",
+                                           "1,",
+                                           ".5e-3"};
+  std::mt19937 random(99);
+  std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+  std::uniform_int_distribution<int> count(0, 24);
+  for (const char* command : {"parse", "procedure", "spquery"}) {
+    for (int round = 0; round < 40; ++round) {
+      std::string input;
+      for (int n = count(random); n > 0; --n) input += pieces[pick(random)];
+      expectCleanJsonRun(kqdql({command, "--json", "-"}, input), command + (": " + input));
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "commands.h"
+
+namespace kqdql::cli {
+
+namespace {
+
+// The library reads procedure documents silently; this is the tool's own
+// summary of why it gave up.
+constexpr const char kNotADocument[] =
+    "not a valid procedure or parameter document: it must be well-formed XML with a named "
+    "Procedure element or a valid Parameter element";
+
+}  // namespace
+
+ParseOutcome runParse(const std::string& input) {
+  ParseOutcome outcome;
+  outcome.accepted = KQDataQueryLanguage::parse(input, outcome.statement, &outcome.error);
+  if (!outcome.accepted) return outcome;
+  for (const auto& table : outcome.statement.tables())
+    outcome.procedureTables.push_back(KQDataQueryLanguage::isStoredProcedureDQL(table.name));
+  outcome.rendered = KQDataQueryLanguage::toString(outcome.statement, outcome.dql);
+  return outcome;
+}
+
+ProcedureOutcome runProcedure(const std::string& input) {
+  ProcedureOutcome outcome;
+  const kq_utf8string text(input);
+  // A procedure document holds a valid procedure; a parameter document is
+  // refused by the procedure reader, so the two readings do not overlap.
+  if (KQStoredProcedure::parse(text, outcome.procedure) && outcome.procedure.isValid()) {
+    outcome.kind = ProcedureOutcome::Kind::Procedure;
+    outcome.written = KQStoredProcedure::toString(outcome.procedure, outcome.document);
+  } else if (KQStoredProcedure::Parameter::parse(text, outcome.parameter) &&
+             outcome.parameter.isValid()) {
+    outcome.kind = ProcedureOutcome::Kind::Parameter;
+    outcome.written = KQStoredProcedure::Parameter::toString(outcome.parameter, outcome.document);
+  } else {
+    outcome.procedure.clear();
+    outcome.parameter.clear();
+    outcome.error = kNotADocument;
+    return outcome;
+  }
+  outcome.accepted = true;
+  return outcome;
+}
+
+SpQueryOutcome runSpQuery(const std::string& input) {
+  SpQueryOutcome outcome;
+  outcome.accepted = KQDataQueryLanguage::getStoredProcedureDQLSpec(
+      input, outcome.columns, outcome.procedure, &outcome.error);
+  return outcome;
+}
+
+std::string paramTypeName(KQStoredProcedure::ParamType type) {
+  static const char* const kNames[] = {
+      "String", "Binary", "UInt8",   "SInt8",   "UInt16", "SInt16", "UInt32",    "SInt32",
+      "UInt64", "SInt64", "Float32", "Float64", "Time",   "Date",   "TimeStamp", "RefCursor"};
+  if (type == KQStoredProcedure::Default) return "Default";
+  if (type >= 0 && type < static_cast<int>(sizeof kNames / sizeof kNames[0])) return kNames[type];
+  return std::to_string(static_cast<int>(type));
+}
+
+std::string paramModeName(KQStoredProcedure::ParamMode mode) {
+  switch (mode) {
+    case KQStoredProcedure::In:
+      return "In";
+    case KQStoredProcedure::Out:
+      return "Out";
+    case KQStoredProcedure::InOut:
+      return "InOut";
+  }
+  return std::to_string(static_cast<int>(mode));
+}
+
+}  // namespace kqdql::cli

@@ -1,0 +1,56 @@
+// The three commands, run through the library's public interface. Each
+// returns what the library made of the input; printing is left to the
+// text and JSON output.
+#ifndef KQDQL_TOOLS_COMMANDS_H
+#define KQDQL_TOOLS_COMMANDS_H
+
+#include <string>
+#include <vector>
+
+#include "KQDataQueryLanguage.h"
+#include "KQStoredProcedure.h"
+#include "kq_utf8string.h"
+
+namespace kqdql::cli {
+
+struct ParseOutcome {
+  bool accepted = false;
+  KQDataQueryLanguage statement;
+  // One flag per table of the statement: its name is a procedure document.
+  std::vector<bool> procedureTables;
+  bool rendered = false;
+  kq_utf8string dql;    // the DQL the library renders from the statement
+  kq_utf8string error;  // the library's error lines when refused
+};
+
+struct ProcedureOutcome {
+  enum class Kind { None, Procedure, Parameter };
+
+  bool accepted = false;
+  Kind kind = Kind::None;
+  KQStoredProcedure procedure;
+  KQStoredProcedure::Parameter parameter;
+  bool written = false;
+  kq_utf8string document;  // the document the library writes back
+  kq_utf8string error;
+};
+
+struct SpQueryOutcome {
+  bool accepted = false;
+  std::vector<KQDataQueryLanguage::Column> columns;
+  KQStoredProcedure procedure;
+  kq_utf8string error;
+};
+
+ParseOutcome runParse(const std::string& input);
+ProcedureOutcome runProcedure(const std::string& input);
+SpQueryOutcome runSpQuery(const std::string& input);
+
+// Display names of the parameter enumerations, as the XML form spells
+// them; a value outside the enumeration shows as its number.
+std::string paramTypeName(KQStoredProcedure::ParamType type);
+std::string paramModeName(KQStoredProcedure::ParamMode mode);
+
+}  // namespace kqdql::cli
+
+#endif

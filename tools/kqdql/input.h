@@ -1,0 +1,17 @@
+// Reading the one input of a command: the TEXT argument, a file or stdin.
+#ifndef KQDQL_TOOLS_INPUT_H
+#define KQDQL_TOOLS_INPUT_H
+
+#include <string>
+
+#include "options.h"
+
+namespace kqdql::cli {
+
+// Fills bytes with the whole input, any size and any bytes. Returns false
+// with a one-line message when there is no input or it cannot be read.
+bool readInput(const Options& options, std::string& bytes, std::string& error);
+
+}  // namespace kqdql::cli
+
+#endif

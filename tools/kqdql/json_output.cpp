@@ -1,0 +1,133 @@
+#include "json_output.h"
+
+#include <string_view>
+
+#include "json_writer.h"
+
+namespace kqdql::cli {
+
+namespace {
+
+std::string_view view(const kq_utf8string& text) { return {text.data(), text.length()}; }
+
+// Opens the object with the members every command has; a refused input
+// also gets its message, and the object is then complete.
+bool beginOutcome(JsonWriter& json, std::string_view command, bool accepted,
+                  const kq_utf8string& error) {
+  json.beginObject().key("command").string(command).key("accepted").boolean(accepted);
+  if (!accepted) json.key("error").string(view(error)).endObject();
+  return accepted;
+}
+
+void writeText(JsonWriter& json, std::string_view name, bool present, const kq_utf8string& text) {
+  json.key(name);
+  if (present) {
+    json.string(view(text));
+  } else {
+    json.null();
+  }
+}
+
+void writeColumns(JsonWriter& json, const std::vector<KQDataQueryLanguage::Column>& columns) {
+  json.key("columns").beginArray();
+  for (const auto& column : columns) {
+    json.beginObject()
+        .key("name")
+        .string(view(column.name))
+        .key("alias")
+        .string(view(column.alias))
+        .endObject();
+  }
+  json.endArray();
+}
+
+void writeParameter(JsonWriter& json, const KQStoredProcedure::Parameter& parameter) {
+  json.beginObject()
+      .key("name")
+      .string(view(parameter.name()))
+      .key("type")
+      .string(paramTypeName(parameter.type()))
+      .key("mode")
+      .string(paramModeName(parameter.mode()))
+      .key("value")
+      .string(view(parameter.value()))
+      .key("formatString")
+      .string(view(parameter.formatString()))
+      .key("prompt")
+      .string(view(parameter.prompt()))
+      .endObject();
+}
+
+void writeProcedure(JsonWriter& json, const KQStoredProcedure& procedure) {
+  json.key("procedure")
+      .beginObject()
+      .key("uid")
+      .string(view(procedure.uid()))
+      .key("qualifier")
+      .string(view(procedure.qualifier()))
+      .key("owner")
+      .string(view(procedure.owner()))
+      .key("name")
+      .string(view(procedure.name()))
+      .key("type")
+      .string(view(procedure.type()))
+      .key("activeFlux")
+      .integer(procedure.activeFlux())
+      .key("parameters")
+      .beginArray();
+  for (const auto& parameter : procedure.parameters()) writeParameter(json, parameter);
+  json.endArray().endObject();
+}
+
+}  // namespace
+
+std::string toJson(const ParseOutcome& outcome) {
+  JsonWriter json;
+  if (!beginOutcome(json, "parse", outcome.accepted, outcome.error)) return json.text();
+  const KQDataQueryLanguage& statement = outcome.statement;
+  json.key("distinct")
+      .boolean(statement.distinctType() == KQDataQueryLanguage::SelectDistinct)
+      .key("allColumns")
+      .boolean(statement.allColumns());
+  writeColumns(json, statement.columns());
+  json.key("tables").beginArray();
+  const auto& tables = statement.tables();
+  for (std::size_t i = 0; i < tables.size(); ++i) {
+    json.beginObject()
+        .key("name")
+        .string(view(tables[i].name))
+        .key("alias")
+        .string(view(tables[i].alias))
+        .key("procedureDocument")
+        .boolean(outcome.procedureTables[i])
+        .endObject();
+  }
+  json.endArray();
+  writeText(json, "dql", outcome.rendered, outcome.dql);
+  return json.endObject().text();
+}
+
+std::string toJson(const ProcedureOutcome& outcome) {
+  JsonWriter json;
+  if (!beginOutcome(json, "procedure", outcome.accepted, outcome.error)) return json.text();
+  if (outcome.kind == ProcedureOutcome::Kind::Procedure) {
+    json.key("kind").string("procedure");
+    writeProcedure(json, outcome.procedure);
+  } else {
+    json.key("kind").string("parameter").key("parameter");
+    writeParameter(json, outcome.parameter);
+  }
+  writeText(json, "document", outcome.written, outcome.document);
+  return json.endObject().text();
+}
+
+std::string toJson(const SpQueryOutcome& outcome) {
+  JsonWriter json;
+  if (!beginOutcome(json, "spquery", outcome.accepted, outcome.error)) return json.text();
+  writeColumns(json, outcome.columns);
+  writeProcedure(json, outcome.procedure);
+  json.key("nbCustomParams").integer(outcome.procedure.nbCustomParams());
+  return json.endObject().text();
+}
+
+}  // namespace kqdql::cli

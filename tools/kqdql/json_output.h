@@ -1,0 +1,18 @@
+// JSON output, meant for scripts: one object per run, members described
+// in the --help text. Texts are given byte for byte (see JsonWriter).
+#ifndef KQDQL_TOOLS_JSON_OUTPUT_H
+#define KQDQL_TOOLS_JSON_OUTPUT_H
+
+#include <string>
+
+#include "commands.h"
+
+namespace kqdql::cli {
+
+std::string toJson(const ParseOutcome& outcome);
+std::string toJson(const ProcedureOutcome& outcome);
+std::string toJson(const SpQueryOutcome& outcome);
+
+}  // namespace kqdql::cli
+
+#endif

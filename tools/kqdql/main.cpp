@@ -1,0 +1,92 @@
+// kqdql: try the kqdql library from the command line. See --help.
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "commands.h"
+#include "input.h"
+#include "json_output.h"
+#include "options.h"
+#include "text_output.h"
+
+#ifndef KQDQL_VERSION
+#error "KQDQL_VERSION must be defined by the build"
+#endif
+
+namespace kqdql::cli {
+
+namespace {
+
+int usageError(const std::string& message) {
+  std::cerr << "kqdql: " << message << '\n'
+            << usageText() << "Try 'kqdql --help' for more information.\n";
+  return ExitUsage;
+}
+
+int inputError(const std::string& message) {
+  std::cerr << "kqdql: " << message << '\n';
+  return ExitUsage;
+}
+
+template <typename Outcome>
+int report(const Outcome& outcome, bool json) {
+  if (json) {
+    std::cout << toJson(outcome) << '\n';
+  } else {
+    printText(outcome, std::cout, std::cerr);
+  }
+  return outcome.accepted ? ExitSuccess : ExitRefused;
+}
+
+int run(int argc, const char* const* argv) {
+  Options options;
+  std::string error;
+  if (!parseOptions(argc, argv, options, error)) return usageError(error);
+  if (options.help) {
+    std::cout << helpText();
+    return ExitSuccess;
+  }
+  if (options.version) {
+    std::cout << "kqdql " << KQDQL_VERSION << '\n';
+    return ExitSuccess;
+  }
+  if (options.command == Command::None) return usageError("no command given");
+  std::string input;
+  if (options.source == InputSource::None) return usageError("no input given");
+  if (!readInput(options, input, error)) return inputError(error);
+  switch (options.command) {
+    case Command::Parse:
+      return report(runParse(input), options.json);
+    case Command::Procedure:
+      return report(runProcedure(input), options.json);
+    case Command::SpQuery:
+      return report(runSpQuery(input), options.json);
+    case Command::None:
+      break;
+  }
+  return ExitUsage;
+}
+
+}  // namespace
+
+}  // namespace kqdql::cli
+
+int main(int argc, char** argv) {
+  using namespace kqdql::cli;
+  int status = ExitUsage;
+  try {
+    status = run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "kqdql: " << e.what() << '\n';
+    return ExitUsage;
+  } catch (...) {
+    std::cerr << "kqdql: unexpected failure\n";
+    return ExitUsage;
+  }
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "kqdql: cannot write to standard output\n";
+    return ExitUsage;
+  }
+  return status;
+}

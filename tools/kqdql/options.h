@@ -1,0 +1,44 @@
+// The command line of kqdql: what to run, on which input, in which form.
+#ifndef KQDQL_TOOLS_OPTIONS_H
+#define KQDQL_TOOLS_OPTIONS_H
+
+#include <string>
+
+namespace kqdql::cli {
+
+// The process exit codes.
+enum ExitStatus : int {
+  ExitSuccess = 0,
+  ExitRefused = 1,  // the library refused the input
+  ExitUsage = 2,    // bad command line or unreadable input
+};
+
+enum class Command { None, Parse, Procedure, SpQuery };
+
+enum class InputSource {
+  None,
+  Argument,       // the TEXT argument itself
+  File,           // -f FILE
+  StandardInput,  // -
+};
+
+struct Options {
+  Command command = Command::None;
+  InputSource source = InputSource::None;
+  std::string argument;  // TEXT, or the FILE path
+  bool json = false;
+  bool help = false;
+  bool version = false;
+};
+
+// Reads argv. Returns false with a one-line message on a usage error.
+// --help and --version win over everything after them.
+bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error);
+
+// The full --help text, and the short reminder printed after usage errors.
+const char* helpText();
+const char* usageText();
+
+}  // namespace kqdql::cli
+
+#endif

@@ -1,0 +1,163 @@
+#include "text_output.h"
+
+#include <string_view>
+
+namespace kqdql::cli {
+
+namespace {
+
+std::string_view view(const kq_utf8string& text) { return {text.data(), text.length()}; }
+
+// Writes text line by line, each line indented. The library ends lines
+// with CR LF (DQL) or LF CR (XML); either pair, or a lone CR or LF, counts
+// as one line break, so people see plain lines whatever the source.
+void printIndented(std::ostream& out, const kq_utf8string& text, std::string_view indent) {
+  const std::string_view bytes = view(text);
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = bytes.size();
+    out << indent << bytes.substr(start, end - start) << '\n';
+    if (end == bytes.size()) break;
+    std::size_t next = end + 1;
+    if (next < bytes.size() && (bytes[next] == '\r' || bytes[next] == '\n') &&
+        bytes[next] != bytes[end])
+      ++next;
+    start = next;
+  }
+}
+
+void printField(std::ostream& out, std::string_view label, const kq_utf8string& value) {
+  out << "  " << label << ':';
+  if (!value.empty()) out << ' ' << view(value);
+  out << '\n';
+}
+
+const char* yesNo(bool value) { return value ? "yes" : "no"; }
+
+// "name" or "name AS alias", as a select-list or FROM item reads.
+template <typename Item>
+void printNamed(std::ostream& out, const Item& item) {
+  out << "  " << view(item.name);
+  if (!item.alias.empty()) out << " AS " << view(item.alias);
+  out << '\n';
+}
+
+void printColumns(std::ostream& out, const std::vector<KQDataQueryLanguage::Column>& columns) {
+  if (columns.empty()) {
+    out << "columns: none\n";
+    return;
+  }
+  out << "columns:\n";
+  for (const auto& column : columns) printNamed(out, column);
+}
+
+void printTables(std::ostream& out, const ParseOutcome& outcome) {
+  const auto& tables = outcome.statement.tables();
+  if (tables.empty()) {
+    out << "tables: none\n";
+    return;
+  }
+  out << "tables:\n";
+  for (std::size_t i = 0; i < tables.size(); ++i) {
+    if (!outcome.procedureTables[i]) {
+      printNamed(out, tables[i]);
+      continue;
+    }
+    out << "  [procedure document]";
+    if (!tables[i].alias.empty()) out << " AS " << view(tables[i].alias);
+    out << '\n';
+    printIndented(out, tables[i].name, "    ");
+  }
+}
+
+void printQuoted(std::ostream& out, std::string_view label, const kq_utf8string& value) {
+  if (!value.empty()) out << ", " << label << " \"" << view(value) << '"';
+}
+
+// One line: "  name: Type, Mode[, value "..."][, format "..."][, prompt "..."]".
+void printParameter(std::ostream& out, const KQStoredProcedure::Parameter& parameter) {
+  out << "  " << view(parameter.name()) << ": " << paramTypeName(parameter.type()) << ", "
+      << paramModeName(parameter.mode());
+  printQuoted(out, "value", parameter.value());
+  printQuoted(out, "format", parameter.formatString());
+  printQuoted(out, "prompt", parameter.prompt());
+  out << '\n';
+}
+
+void printProcedure(std::ostream& out, const KQStoredProcedure& procedure) {
+  out << "procedure:\n";
+  printField(out, "name", procedure.name());
+  printField(out, "uid", procedure.uid());
+  printField(out, "qualifier", procedure.qualifier());
+  printField(out, "owner", procedure.owner());
+  printField(out, "type", procedure.type());
+  out << "  active flux: " << procedure.activeFlux() << '\n';
+  if (procedure.parameters().empty()) {
+    out << "parameters: none\n";
+    return;
+  }
+  out << "parameters:\n";
+  for (const auto& parameter : procedure.parameters()) printParameter(out, parameter);
+}
+
+void printRefusal(std::ostream& err, const kq_utf8string& error) {
+  if (error.empty()) {
+    err << "kqdql: the library refused the input without a message\n";
+    return;
+  }
+  err << view(error);
+  if (view(error).back() != '\n') err << '\n';
+}
+
+}  // namespace
+
+void printText(const ParseOutcome& outcome, std::ostream& out, std::ostream& err) {
+  if (!outcome.accepted) {
+    printRefusal(err, outcome.error);
+    return;
+  }
+  const KQDataQueryLanguage& statement = outcome.statement;
+  out << "distinct: " << yesNo(statement.distinctType() == KQDataQueryLanguage::SelectDistinct)
+      << '\n';
+  out << "all columns: " << yesNo(statement.allColumns()) << '\n';
+  printColumns(out, statement.columns());
+  printTables(out, outcome);
+  if (!outcome.rendered) {
+    out << "DQL: none (the statement does not render)\n";
+    return;
+  }
+  out << "DQL:\n";
+  printIndented(out, outcome.dql, "  ");
+}
+
+void printText(const ProcedureOutcome& outcome, std::ostream& out, std::ostream& err) {
+  if (!outcome.accepted) {
+    printRefusal(err, outcome.error);
+    return;
+  }
+  if (outcome.kind == ProcedureOutcome::Kind::Procedure) {
+    printProcedure(out, outcome.procedure);
+  } else {
+    out << "parameter:\n";
+    printParameter(out, outcome.parameter);
+  }
+  if (!outcome.written) {
+    out << "document: none (the library does not write it)\n";
+    return;
+  }
+  out << "document:\n";
+  printIndented(out, outcome.document, "  ");
+}
+
+void printText(const SpQueryOutcome& outcome, std::ostream& out, std::ostream& err) {
+  if (!outcome.accepted) {
+    printRefusal(err, outcome.error);
+    return;
+  }
+  printColumns(out, outcome.columns);
+  printProcedure(out, outcome.procedure);
+  out << "custom parameters: " << outcome.procedure.nbCustomParams() << '\n';
+}
+
+}  // namespace kqdql::cli
