@@ -106,7 +106,9 @@ class KQDQL_API KQStoredProcedure {
   explicit KQStoredProcedure(const char* text);
   // Copies take every field but description and the cached text.
   KQStoredProcedure(const KQStoredProcedure& other);
+  KQStoredProcedure(KQStoredProcedure&& other) noexcept;
   KQStoredProcedure& operator=(const KQStoredProcedure& other);
+  KQStoredProcedure& operator=(KQStoredProcedure&& other) noexcept;
   ~KQStoredProcedure() = default;
 
   // Compares uid, name, type, owner, qualifier and the parameters in order.

@@ -1,0 +1,79 @@
+#include "procedure/StoredProcedureXmlHandler.h"
+
+#include "procedure/XmlNames.h"
+
+namespace kqdql {
+
+StoredProcedureXmlHandler::StoredProcedureXmlHandler(KQStoredProcedure* procedure)
+    : procedure_(procedure), parameter_(nullptr), ownsParameter_(true) {
+  // The reader needs start tags only; other events would be converted for
+  // nothing.
+  EnableHandlers(StartElements);
+}
+
+StoredProcedureXmlHandler::StoredProcedureXmlHandler(Parameter* parameter)
+    : procedure_(nullptr), parameter_(parameter), ownsParameter_(parameter == nullptr) {
+  EnableHandlers(StartElements);
+}
+
+StoredProcedureXmlHandler::~StoredProcedureXmlHandler() {
+  if (ownsParameter_) delete parameter_;
+}
+
+const char* StoredProcedureXmlHandler::typeName(ParamType type) {
+  if (type >= KQStoredProcedure::String && type <= KQStoredProcedure::RefCursor) {
+    return kParamTypeNames[type];
+  }
+  return kDefaultTypeName;
+}
+
+const char* StoredProcedureXmlHandler::modeName(ParamMode mode) {
+  if (mode == KQStoredProcedure::Out || mode == KQStoredProcedure::InOut) {
+    return kParamModeNames[mode];
+  }
+  return kParamModeNames[KQStoredProcedure::In];
+}
+
+namespace {
+
+template <typename Char>
+KQStoredProcedure::ParamType typeNamed(const Char* name) {
+  if (name == nullptr) return KQStoredProcedure::Default;
+  for (int type = KQStoredProcedure::String; type <= KQStoredProcedure::RefCursor; ++type) {
+    if (equalsAscii(name, kParamTypeNames[type])) {
+      return static_cast<KQStoredProcedure::ParamType>(type);
+    }
+  }
+  return KQStoredProcedure::Default;  // "Default" itself included
+}
+
+template <typename Char>
+KQStoredProcedure::ParamMode modeNamed(const Char* name) {
+  if (name == nullptr) return KQStoredProcedure::In;
+  for (int mode = KQStoredProcedure::In; mode <= KQStoredProcedure::InOut; ++mode) {
+    if (equalsAscii(name, kParamModeNames[mode])) {
+      return static_cast<KQStoredProcedure::ParamMode>(mode);
+    }
+  }
+  return KQStoredProcedure::In;
+}
+
+}  // namespace
+
+KQStoredProcedure::ParamType StoredProcedureXmlHandler::typeFromName(const char16_t* name) {
+  return typeNamed(name);
+}
+
+KQStoredProcedure::ParamType StoredProcedureXmlHandler::typeFromName(const char* name) {
+  return typeNamed(name);
+}
+
+KQStoredProcedure::ParamMode StoredProcedureXmlHandler::modeFromName(const char16_t* name) {
+  return modeNamed(name);
+}
+
+KQStoredProcedure::ParamMode StoredProcedureXmlHandler::modeFromName(const char* name) {
+  return modeNamed(name);
+}
+
+}  // namespace kqdql

@@ -1,0 +1,86 @@
+// StoredProcedureXmlHandler: writes a procedure or a single parameter as its
+// XML document and reads one back, bound to one target for one call.
+#ifndef KQDQL_PROCEDURE_STOREDPROCEDUREXMLHANDLER_H
+#define KQDQL_PROCEDURE_STOREDPROCEDUREXMLHANDLER_H
+
+#include <string_view>
+
+#include "KQStoredProcedure.h"
+#include "KQXmlParser.h"
+#include "kq_utf8string.h"
+
+namespace kqdql {
+
+class StoredProcedureXmlHandler : public KQXmlParser {
+ public:
+  using Parameter = KQStoredProcedure::Parameter;
+  using ParamType = KQStoredProcedure::ParamType;
+  using ParamMode = KQStoredProcedure::ParamMode;
+
+  // Bound to a procedure (owned by the caller); the reader creates and owns
+  // the parameter it fills for each "Parameter" element.
+  explicit StoredProcedureXmlHandler(KQStoredProcedure* procedure);
+  // Bound to a parameter (owned by the caller); with none, the reader
+  // creates its own.
+  explicit StoredProcedureXmlHandler(Parameter* parameter);
+  StoredProcedureXmlHandler(const StoredProcedureXmlHandler&) = delete;
+  StoredProcedureXmlHandler& operator=(const StoredProcedureXmlHandler&) = delete;
+  ~StoredProcedureXmlHandler() override;
+
+  // Writes the bound procedure, or else the bound parameter, as its
+  // document. False with out empty when there is nothing valid to write.
+  bool write(kq_utf8string& out) const;
+
+  // Reads text, up to its first NUL byte, into the bound target. False when
+  // the text is not well-formed or breaks a descriptor rule; never raises.
+  bool parseText(const kq_utf8string& text);
+
+  // Handles one start tag of the document: "Procedure", "Option" and
+  // "Parameter" fill the target; anything else is ignored. Raises
+  // invalid_xml_data or std::runtime_error when the document breaks a rule.
+  void StartElementHandler(const char16_t* elementName, const char16_t** attributes) override;
+
+  // text with "&", "<", ">" and '"' replaced by their entities.
+  static kq_utf8string escapeXml(const kq_utf8string& text);
+  // Appends ' attributeName="escaped value"', or nothing for an empty value.
+  static void appendAttribute(kq_utf8string& out, std::string_view attributeName,
+                              const kq_utf8string& value);
+  // "Default" for any value outside String to RefCursor.
+  static const char* typeName(ParamType type);
+  // "In" for any value outside In to InOut.
+  static const char* modeName(ParamMode mode);
+  // Exact, case-sensitive lookups: an unknown name gives Default, or In.
+  static ParamType typeFromName(const char16_t* name);
+  static ParamType typeFromName(const char* name);
+  static ParamMode modeFromName(const char16_t* name);
+  static ParamMode modeFromName(const char* name);
+
+ protected:
+  // expat's UTF-8 start tags take the same path as StartElementHandler,
+  // without a conversion to UTF-16 and back.
+  void StartElementHandlerUtf8(const char* elementName, const char** attributes) override;
+
+ private:
+  template <typename Char>
+  void startElement(const Char* elementName, const Char** attributes);
+  template <typename Char>
+  void readProcedure(const Char** attributes);
+  template <typename Char>
+  void readOption(const Char** attributes);
+  template <typename Char>
+  void readParameter(const Char** attributes);
+  // The attribute value as UTF-8, in a buffer reused for every value.
+  const kq_utf8string& utf8(const char* value);
+  const kq_utf8string& utf8(const char16_t* value);
+
+  static void appendParameter(std::string& out, const Parameter& parameter);
+
+  KQStoredProcedure* procedure_;
+  Parameter* parameter_;
+  bool ownsParameter_;
+  kq_utf8string scratch_;
+};
+
+}  // namespace kqdql
+
+#endif
