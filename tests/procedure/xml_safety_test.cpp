@@ -1,0 +1,169 @@
+// Documents with a document type declaration or entity declarations:
+// every one gets a defined result, nothing outside the text is loaded and
+// entity expansion stays bounded.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "KQStoredProcedure.h"
+#include "KQXmlParser.h"
+
+namespace {
+
+using P = KQStoredProcedure;
+
+std::string laughs(const std::string& use) {
+  std::string document = "<!DOCTYPE Procedure [<!ENTITY lol0 \"lol\">";
+  for (int level = 1; level < 10; ++level) {
+    document += "<!ENTITY lol" + std::to_string(level) + " \"";
+    for (int k = 0; k < 10; ++k) document += "&lol" + std::to_string(level - 1) + ";";
+    document += "\">";
+  }
+  return document + "]>" + use;
+}
+
+std::string quadratic(bool inAttribute) {
+  std::string document =
+      "<!DOCTYPE Procedure [<!ENTITY b \"" + std::string(100000, 'x') + "\">]><Procedure name=\"P";
+  if (!inAttribute) document += "\">";
+  for (int i = 0; i < 2000; ++i) document += "&b;";
+  return document + (inAttribute ? "\"/>" : "</Procedure>");
+}
+
+struct EntityRow {
+  const char* label;
+  std::string document;
+  bool parsed;
+  const char* name;  // of the procedure read, "" when cleared
+};
+
+std::ostream& operator<<(std::ostream& os, const EntityRow& row) { return os << row.label; }
+
+class EntityDocument : public testing::TestWithParam<EntityRow> {};
+
+TEST_P(EntityDocument, HasADefinedResult) {
+  const EntityRow& row = GetParam();
+  P procedure;
+  EXPECT_EQ(P::parse(row.document, procedure), row.parsed);
+  EXPECT_EQ(procedure.name(), row.name);
+  EXPECT_TRUE(procedure.parameters().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Safety, EntityDocument,
+    testing::Values(
+        EntityRow{"InternalEntityInAttribute",
+                  "<!DOCTYPE Procedure [<!ENTITY n \"GetOrders\">]><Procedure name=\"&n;\"/>", true,
+                  "GetOrders"},
+        EntityRow{"InternalEntityWithMarkup",
+                  "<!DOCTYPE Procedure [<!ENTITY n \"a&#38;#60;b\">]><Procedure name=\"&n;\"/>",
+                  true, "a<b"},
+        EntityRow{"UndefinedEntity", "<Procedure name=\"&undefined;\"/>", false, ""},
+        EntityRow{"RecursiveEntities",
+                  "<!DOCTYPE Procedure [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]>"
+                  "<Procedure name=\"&a;\"/>",
+                  false, ""},
+        EntityRow{"BillionLaughsInContent", laughs("<Procedure name=\"P\">&lol9;</Procedure>"),
+                  false, ""},
+        EntityRow{"BillionLaughsInAttribute", laughs("<Procedure name=\"&lol9;\"/>"), false, ""},
+        EntityRow{"QuadraticBlowupInContent", quadratic(false), false, ""},
+        EntityRow{"QuadraticBlowupInAttribute", quadratic(true), false, ""},
+        EntityRow{"AttributeDefaultFromDtd",
+                  "<!DOCTYPE Procedure [<!ATTLIST Procedure name CDATA \"Dflt\">]><Procedure/>",
+                  true, "Dflt"},
+        // Parameter entities are never expanded, so n stays undeclared and,
+        // after an unread parameter entity, its reference is skipped.
+        EntityRow{"ParameterEntityNotExpanded",
+                  "<!DOCTYPE Procedure [<!ENTITY % pe \"<!ENTITY n 'Q'>\"> %pe;]>"
+                  "<Procedure name=\"P&n;\"/>",
+                  true, "P"},
+        EntityRow{"UnparsedEntityAndNotation",
+                  "<!DOCTYPE Procedure [<!NOTATION gif SYSTEM \"viewer\">"
+                  "<!ENTITY pic SYSTEM \"pic.gif\" NDATA gif>]><Procedure name=\"P\"/>",
+                  true, "P"}),
+    [](const testing::TestParamInfo<EntityRow>& info) { return info.param.label; });
+
+// A file on disk that a resolving parser would splice into the document.
+class ExternalEntity : public testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = testing::TempDir() + "kqdql_external_entity.xml";
+    std::ofstream file(path_);
+    file << "<Parameter name=\"leaked\" value=\"1\"/>";
+    ASSERT_TRUE(file.good());
+  }
+  void TearDown() override { std::remove(path_.c_str()); }
+
+  std::string declare(const std::string& rest) const {
+    return "<!DOCTYPE Procedure [<!ENTITY ext SYSTEM \"" + path_ + "\">]>" + rest;
+  }
+
+  std::string path_;
+};
+
+TEST_F(ExternalEntity, InContentIsNotLoaded) {
+  P procedure;
+  ASSERT_TRUE(P::parse(declare("<Procedure name=\"P\">&ext;</Procedure>"), procedure));
+  EXPECT_EQ(procedure.name(), "P");
+  EXPECT_TRUE(procedure.parameters().empty());
+
+  // The same text inline shows what loading it would have done.
+  ASSERT_TRUE(P::parse("<Procedure name=\"P\"><Parameter name=\"leaked\" value=\"1\"/></Procedure>",
+                       procedure));
+  EXPECT_EQ(procedure.parameters().size(), 1u);
+}
+
+TEST_F(ExternalEntity, InAttributeIsRefused) {
+  P procedure;
+  EXPECT_FALSE(P::parse(declare("<Procedure name=\"&ext;\"/>"), procedure));
+  EXPECT_EQ(procedure, P());
+}
+
+TEST_F(ExternalEntity, ExternalSubsetAndParameterEntityAreNotLoaded) {
+  {
+    std::ofstream file(path_);
+    file << "<!ENTITY n \"FromFile\">";
+  }
+  for (const std::string& document :
+       {"<!DOCTYPE Procedure SYSTEM \"" + path_ + "\"><Procedure name=\"P\"/>",
+        "<!DOCTYPE Procedure [<!ENTITY % pe SYSTEM \"" + path_ + "\"> %pe;]>" +
+            "<Procedure name=\"P\"/>"}) {
+    P procedure;
+    EXPECT_TRUE(P::parse(document, procedure)) << document;
+    EXPECT_EQ(procedure.name(), "P") << document;
+  }
+  // An entity that only the file declares stays unknown.
+  P procedure;
+  P::parse("<!DOCTYPE Procedure SYSTEM \"" + path_ + "\"><Procedure name=\"a&n;\"/>", procedure);
+  EXPECT_NE(procedure.name(), "aFromFile");
+}
+
+// A parser that asks for external references hears of them but still gets
+// nothing from the file.
+class ReferenceListener : public KQXmlParser {
+ public:
+  ReferenceListener() { EnableHandlers(AllButExternalEntityRefs | ExternalEntityRefs); }
+  void ExternalEntityRefHandler(const char16_t*, const char16_t*, const char16_t* systemId,
+                                const char16_t*) override {
+    systemIds.emplace_back(systemId);
+  }
+  void StartElementHandler(const char16_t* name, const char16_t**) override {
+    elements.emplace_back(name);
+  }
+  std::vector<std::u16string> systemIds;
+  std::vector<std::u16string> elements;
+};
+
+TEST_F(ExternalEntity, ListenerHearsTheReferenceOnly) {
+  ReferenceListener listener;
+  const std::string document = declare("<Procedure name=\"P\">&ext;</Procedure>");
+  ASSERT_TRUE(listener.Parse(document.data(), unsigned(document.size()), true));
+  ASSERT_EQ(listener.systemIds.size(), 1u);
+  EXPECT_EQ(listener.systemIds[0], std::u16string(path_.begin(), path_.end()));
+  EXPECT_EQ(listener.elements, std::vector<std::u16string>{u"Procedure"});
+}
+
+}  // namespace
