@@ -1,0 +1,39 @@
+// Fuzz target: KQStoredProcedure::Parameter::parse on the input as a
+// parameter document; then the writer, on a parameter built from the input,
+// read back by the reader.
+#include <cstddef>
+#include <cstdint>
+
+#include "KQStoredProcedure.h"
+#include "fuzz_bytes.h"
+#include "fuzz_check.h"
+#include "procedure_builder.h"
+#include "procedure_checks.h"
+
+namespace {
+
+using namespace kqdql::fuzz;
+
+void checkDocument(const uint8_t* data, std::size_t size) {
+  const kq_utf8string text(reinterpret_cast<const char*>(data), size);
+  Parameter p(kq_utf8string("stale"), Procedure::Date, kq_utf8string("2008-01-01"));
+  p.prompt("stale");
+  p.mode(Procedure::InOut);
+  const bool parsed = Parameter::parse(text, p);
+  if (!parsed || !p.isValid()) {
+    // A well-formed document without a parameter reads as the cleared one.
+    FUZZ_CHECK(isClearedParameter(p));
+  } else {
+    checkParameterRoundTrip(p);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  checkDocument(data, size);
+  FuzzBytes bytes(data, size);
+  DescriptorBuilder builder(bytes);
+  checkParameterRoundTrip(builder.parameter());
+  return 0;
+}

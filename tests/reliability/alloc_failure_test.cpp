@@ -1,0 +1,284 @@
+// Allocation failure: each operation that reads or writes outside text runs
+// with its 1st, 2nd, 3rd ... allocation refused, until it runs through
+// without a refusal; once refusing only that allocation and once refusing
+// every allocation from it on. Each refusal must give false with the
+// target cleared, let no exception out, and leave no block behind.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <new>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "failing_allocator.h"
+#include "samples.h"
+
+namespace kqdql::test {
+namespace {
+
+constexpr long kMaxAllocations = 200000;
+constexpr int kProblemsShown = 5;
+
+// What one run of an operation did: whether an allocation was refused in
+// it, and what was wrong with its result (empty when nothing).
+struct Outcome {
+  bool refused = false;
+  std::string problem;
+};
+
+// Runs call with the nth allocation refused; an exception that leaves the
+// call is a problem of its own.
+template <typename Call>
+bool runRefusing(long nth, bool persistent, Outcome& outcome, Call call) {
+  bool result = false;
+  try {
+    AllocationFailureScope scope(nth, persistent);
+    result = call();
+  } catch (const std::exception& e) {
+    outcome.problem = std::string("exception escaped: ") + e.what();
+  } catch (...) {
+    outcome.problem = "exception escaped";
+  }
+  outcome.refused = allocationWasRefused();
+  return result;
+}
+
+using Operation = std::function<Outcome(long nth, bool persistent)>;
+
+// Sweeps n = 1, 2, ... in both modes. Returns the number of allocations the
+// operation makes when none is refused.
+long sweep(const Operation& operation) {
+  operation(0, false);  // first-use initialisation happens outside the count
+  long allocations = 0;
+  for (const bool persistent : {false, true}) {
+    std::vector<std::string> problems;
+    long nth = 1;
+    for (; nth < kMaxAllocations; ++nth) {
+      const long before = liveBlocks();
+      const Outcome outcome = operation(nth, persistent);
+      const long leaked = liveBlocks() - before;
+      std::ostringstream where;
+      where << "allocation " << nth << (persistent ? " and later" : "") << " refused: ";
+      if (!outcome.problem.empty()) problems.push_back(where.str() + outcome.problem);
+      if (leaked != 0) problems.push_back(where.str() + std::to_string(leaked) + " blocks leaked");
+      if (!outcome.refused) break;
+    }
+    EXPECT_LT(nth, kMaxAllocations) << "the operation never ran through";
+    EXPECT_GT(nth, 1) << "the operation allocates nothing, so the sweep tested nothing";
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, the first: " << [&] {
+      std::string first;
+      for (std::size_t i = 0; i < problems.size() && i < kProblemsShown; ++i) {
+        first += "\n  " + problems[i];
+      }
+      return first;
+    }();
+    allocations = nth - 1;
+  }
+  ::testing::Test::RecordProperty("allocations", static_cast<int>(allocations));
+  return allocations;
+}
+
+template <typename Item>
+bool sameItems(const std::vector<Item>& a, const std::vector<Item>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].name != b[i].name || a[i].alias != b[i].alias) return false;
+  }
+  return true;
+}
+
+bool sameStatement(const Query& a, const Query& b) {
+  return a.distinctType() == b.distinctType() && a.allColumns() == b.allColumns() &&
+         sameItems(a.columns(), b.columns()) && sameItems(a.tables(), b.tables());
+}
+
+bool isCleared(const Query& q) {
+  return sameStatement(q, Query()) && q.condition().empty() && !q.condition().subCondition &&
+         q.havingCondition().empty() && q.groupBy().empty() && q.orderBy().empty();
+}
+
+bool isCleared(const Procedure& p) {
+  return p.uid().empty() && p.name().empty() && p.type().empty() && p.owner().empty() &&
+         p.qualifier().empty() && p.parameters().empty() && p.activeFlux() == -1;
+}
+
+bool isCleared(const Parameter& p) {
+  return p.type() == Procedure::Default && p.mode() == Procedure::In && p.name().empty() &&
+         p.value().empty() && p.prompt().empty() && p.formatString().empty();
+}
+
+// With no refusal the result must be the reference one; with a refusal it
+// must be the documented failure.
+std::string judge(const Outcome& outcome, bool result, bool expected, bool sameAsExpected,
+                  bool cleared) {
+  if (!outcome.problem.empty()) return outcome.problem;
+  if (!outcome.refused) {
+    if (result != expected || !sameAsExpected) return "differs from the run without refusal";
+    return "";
+  }
+  if (result) return "true although an allocation was refused";
+  if (!cleared) return "false but the target is not cleared";
+  return "";
+}
+
+Operation parseOperation(const std::string& text) {
+  Query reference;
+  kq_utf8string referenceError;
+  const bool expected = Query::parse(kq_utf8string(text), reference, &referenceError);
+  return [=](long nth, bool persistent) {
+    const kq_utf8string input(text);
+    Query out;
+    kq_utf8string error;
+    Outcome outcome;
+    const bool result =
+        runRefusing(nth, persistent, outcome, [&] { return Query::parse(input, out, &error); });
+    const bool same = sameStatement(out, reference) && error == referenceError;
+    outcome.problem = judge(outcome, result, expected, same, isCleared(out));
+    return outcome;
+  };
+}
+
+Operation storedProcedureQueryOperation(const std::string& text) {
+  std::vector<Query::Column> referenceColumns;
+  Procedure reference;
+  kq_utf8string referenceError;
+  const bool expected = Query::getStoredProcedureDQLSpec(kq_utf8string(text), referenceColumns,
+                                                         reference, &referenceError);
+  return [=](long nth, bool persistent) {
+    const kq_utf8string input(text);
+    std::vector<Query::Column> columns;
+    Procedure procedure;
+    kq_utf8string error;
+    Outcome outcome;
+    const bool result = runRefusing(nth, persistent, outcome, [&] {
+      return Query::getStoredProcedureDQLSpec(input, columns, procedure, &error);
+    });
+    const bool same = sameItems(columns, referenceColumns) && procedure == reference &&
+                      procedure.nbCustomParams() == reference.nbCustomParams() &&
+                      error == referenceError;
+    outcome.problem =
+        judge(outcome, result, expected, same, columns.empty() && isCleared(procedure));
+    return outcome;
+  };
+}
+
+Operation readProcedureOperation(const std::string& text) {
+  Procedure reference;
+  const bool expected = Procedure::parse(kq_utf8string(text), reference);
+  return [=](long nth, bool persistent) {
+    const kq_utf8string input(text);
+    Procedure procedure;
+    procedure.description("kept");
+    Outcome outcome;
+    const bool result =
+        runRefusing(nth, persistent, outcome, [&] { return Procedure::parse(input, procedure); });
+    const bool same = procedure == reference && procedure.activeFlux() == reference.activeFlux();
+    outcome.problem = judge(outcome, result, expected, same,
+                            isCleared(procedure) && procedure.description() == "kept");
+    return outcome;
+  };
+}
+
+Operation readParameterOperation(const std::string& text) {
+  Parameter reference;
+  const bool expected = Parameter::parse(kq_utf8string(text), reference);
+  return [=](long nth, bool persistent) {
+    const kq_utf8string input(text);
+    Parameter parameter;
+    Outcome outcome;
+    const bool result =
+        runRefusing(nth, persistent, outcome, [&] { return Parameter::parse(input, parameter); });
+    outcome.problem =
+        judge(outcome, result, expected, parameter == reference, isCleared(parameter));
+    return outcome;
+  };
+}
+
+// The static toString functions, which must give false and an empty text.
+template <typename Object>
+Operation writeOperation(const Object& object) {
+  kq_utf8string reference;
+  const bool expected = Object::toString(object, reference);
+  return [=](long nth, bool persistent) {
+    const Object copy(object);
+    kq_utf8string out;
+    Outcome outcome;
+    const bool result =
+        runRefusing(nth, persistent, outcome, [&] { return Object::toString(copy, out); });
+    outcome.problem = judge(outcome, result, expected, out == reference, out.empty());
+    return outcome;
+  };
+}
+
+TEST(FailingAllocator, RefusesTheChosenAllocationAndCountsBlocks) {
+  const long before = liveBlocks();
+  bool threw = false;
+  {
+    AllocationFailureScope scope(2, false);
+    int* first = new int(1);
+    try {
+      int* second = new int(2);
+      delete second;
+    } catch (const std::bad_alloc&) {
+      threw = true;
+    }
+    int* third = new int(3);
+    EXPECT_TRUE(allocationWasRefused());
+    EXPECT_EQ(allocationsSeen(), 3);
+    delete first;
+    delete third;
+  }
+  EXPECT_TRUE(threw);
+  EXPECT_EQ(liveBlocks(), before);
+  if (failsCAllocator()) {
+    AllocationFailureScope scope(1, true);
+    void* block = std::malloc(16);
+    char* copy = strdup("text");
+    EXPECT_EQ(block, nullptr);
+    EXPECT_EQ(copy, nullptr);
+    std::free(block);
+    std::free(copy);
+  }
+}
+
+class ParseUnderAllocationFailure : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ParseUnderAllocationFailure, FailsCleanly) { sweep(parseOperation(GetParam())); }
+
+INSTANTIATE_TEST_SUITE_P(SampleQueries, ParseUnderAllocationFailure,
+                         ::testing::ValuesIn(sampleQueries()));
+
+class StoredProcedureQueryUnderAllocationFailure : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(StoredProcedureQueryUnderAllocationFailure, FailsCleanly) {
+  sweep(storedProcedureQueryOperation(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleProcedureQueries, StoredProcedureQueryUnderAllocationFailure,
+                         ::testing::ValuesIn(sampleProcedureQueries()));
+
+TEST(ReadUnderAllocationFailure, ProcedureDocument) {
+  sweep(readProcedureOperation(sampleProcedureDocument()));
+}
+
+TEST(ReadUnderAllocationFailure, BrokenProcedureDocument) {
+  sweep(readProcedureOperation("<Procedure name=\"P\"><Parameter name=\"x\"/></Procedure>"));
+}
+
+TEST(ReadUnderAllocationFailure, ParameterDocument) {
+  sweep(readParameterOperation(sampleParameterDocument()));
+}
+
+TEST(WriteUnderAllocationFailure, Statement) { sweep(writeOperation(sampleStatement())); }
+
+TEST(WriteUnderAllocationFailure, Procedure) { sweep(writeOperation(sampleProcedure())); }
+
+TEST(WriteUnderAllocationFailure, Parameter) {
+  sweep(writeOperation(sampleProcedure().parameters().front()));
+}
+
+}  // namespace
+}  // namespace kqdql::test
