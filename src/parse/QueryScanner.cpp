@@ -1,0 +1,105 @@
+// QueryScanner: the scanner's own operations around the generated matching
+// loop (QueryScanner.l): token copies, escapes and the error text.
+#include "parse/QueryScanner.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "utf.h"
+
+namespace kqdql {
+
+char* QueryScanner::copyText(const char* bytes, std::size_t count) {
+  // Token texts are C strings from the C allocator: the parser owns them
+  // and releases them with free().
+  auto* copy = static_cast<char*>(std::malloc(count + 1));
+  if (copy == nullptr) throw std::bad_alloc();
+  std::memcpy(copy, bytes, count);
+  copy[count] = '\0';
+  return copy;
+}
+
+void QueryScanner::appendCodeUnit(const char* digits, std::size_t count) {
+  // One to five decimal digits, kept to 16 bits as an unsigned short
+  // conversion does.
+  unsigned long number = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    number = number * 10 + static_cast<unsigned long>(digits[i] - '0');
+  }
+  const auto unit = static_cast<char16_t>(number & 0xFFFFu);
+  // The unit 0 would end a C string: it adds nothing.
+  if (unit != 0) utf::appendUtf16AsUtf8(literal_, &unit, 1);
+}
+
+int QueryScanner::finishQuotedText(char** value) {
+  int code;
+  switch (quote_) {
+    case '`':
+      code = TokenBackquotedText;
+      break;
+    case '\'':
+      code = TokenSingleQuotedText;
+      break;
+    case '"':
+      code = TokenDoubleQuotedText;
+      break;
+    default:
+      return reportError("internal parse error in literal string type definition");
+  }
+  *value = copyText(literal_.data(), literal_.size());
+  return code;
+}
+
+int QueryScanner::reportInvalidByte(char byte) {
+  // The byte is copied as it is, even a NUL or the first byte of a UTF-8
+  // sequence, so the message goes by its length.
+  char message[] = "Invalid character in input '?'";
+  message[sizeof message - 3] = byte;
+  appendErrorLine(std::string_view(message, sizeof message - 1));
+  return TokenError;
+}
+
+int QueryScanner::reportUnterminated(const char* what) {
+  // At the end of the input the most recent match is empty.
+  lastMatchLength_ = 0;
+  finished_ = true;
+  std::string message(what);
+  message += '\'';
+  return reportError(message.c_str());
+}
+
+void QueryScanner::countLineFeeds(const char* bytes, std::size_t count) noexcept {
+  const char* end = bytes + count;
+  while (bytes < end) {
+    const void* feed = std::memchr(bytes, '\n', static_cast<std::size_t>(end - bytes));
+    if (feed == nullptr) break;
+    ++line_;
+    bytes = static_cast<const char*>(feed) + 1;
+  }
+}
+
+int QueryScanner::reportError(const char* message) {
+  if (message != nullptr && *message != '\0') {
+    appendErrorLine(message);
+  } else {
+    std::string text("syntax error detected on '");
+    if (lastMatchLength_ != 0) text.append(lastMatch_, lastMatchLength_);
+    text += '\'';
+    appendErrorLine(text);
+  }
+  return TokenError;
+}
+
+void QueryScanner::appendErrorLine(std::string_view message) {
+  char number[16];
+  const auto converted = std::to_chars(number, number + sizeof number, line_);
+  errors_.append("parse error (line ");
+  errors_.append(number, converted.ptr);
+  errors_.append("): ");
+  errors_.append(message);
+  errors_ += '\n';
+}
+
+}  // namespace kqdql

@@ -1,0 +1,89 @@
+// Stored-procedure queries: DQL text whose FROM clause holds a procedure
+// document in place of a table.
+#include <string_view>
+#include <vector>
+
+#include "KQDataQueryLanguage.h"
+#include "KQStoredProcedure.h"
+#include "parse/StoredProcedureSpecs.h"
+
+namespace {
+
+// Replaces the content of error, when there is one.
+void setError(kq_utf8string* error, const char* message) {
+  if (error != nullptr) *error = kq_utf8string(message);
+}
+
+// The parameters the host supplies values for: In and InOut ones that are
+// not cursors.
+int countCustomParameters(const KQStoredProcedure& procedure) {
+  int count = 0;
+  for (const KQStoredProcedure::Parameter& parameter : procedure.parameters()) {
+    const bool input =
+        parameter.mode() == KQStoredProcedure::In || parameter.mode() == KQStoredProcedure::InOut;
+    if (input && parameter.type() != KQStoredProcedure::RefCursor) ++count;
+  }
+  return count;
+}
+
+bool readProcedure(const kq_utf8string& text, std::vector<KQDataQueryLanguage::Column>& columns,
+                   KQStoredProcedure& procedure, kq_utf8string* error) {
+  if (!KQDataQueryLanguage::isStoredProcedureDQL(text)) {
+    setError(error, "This query specification is not a stored procedure query");
+    return false;
+  }
+  KQDataQueryLanguage statement;
+  kq_utf8string parseError;
+  if (!KQDataQueryLanguage::parse(text, statement, &parseError)) {
+    if (error != nullptr && !parseError.empty()) *error = parseError;
+    return false;
+  }
+  if (statement.tables().empty()) {
+    setError(error, "Missing tables in FROM clause");
+    return false;
+  }
+  if (statement.tables().size() > 1) {
+    setError(error,
+             "Not support the execution of more than one stored procedure in one query "
+             "specification");
+    return false;
+  }
+  if (!KQStoredProcedure::parse(statement.tables().front().name, procedure)) {
+    setError(error, "Unable to parse stored procedure specification");
+    return false;
+  }
+  if (!procedure.isValid()) {
+    setError(error, "Invalid stored procedure specification");
+    return false;
+  }
+  procedure.nbCustomParams(countCustomParameters(procedure));
+  // The statement is discarded: its select list moves over whole.
+  columns = std::move(statement.columns());
+  return true;
+}
+
+}  // namespace
+
+bool KQDataQueryLanguage::isStoredProcedureDQL(const kq_utf8string& text) {
+  std::vector<kqdql::DocumentSpan> documents;
+  return kqdql::findStoredProcedureSpecs(std::string_view(text.data(), text.length()), documents);
+}
+
+bool KQDataQueryLanguage::getStoredProcedureDQLSpec(const kq_utf8string& text,
+                                                    std::vector<Column>& columns,
+                                                    KQStoredProcedure& procedure,
+                                                    kq_utf8string* error) {
+  procedure.clear();
+  columns.clear();
+  if (error != nullptr) error->clear();
+  try {
+    if (readProcedure(text, columns, procedure, error)) return true;
+  } catch (...) {
+    procedure.clear();
+    columns.clear();
+    throw;
+  }
+  procedure.clear();
+  columns.clear();
+  return false;
+}

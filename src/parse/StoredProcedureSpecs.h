@@ -1,0 +1,51 @@
+// Stored-procedure documents written into DQL text in place of a table.
+//
+// Before scanning, every document is lifted out of the text and a
+// placeholder table name ("__Stored_Procedure_Table_" index "__") put in
+// its place; after parsing, a table named by a placeholder gets its
+// document back as its name. The searches look only for ASCII markers, so
+// they work on the UTF-8 bytes directly.
+#ifndef KQDQL_PARSE_STOREDPROCEDURESPECS_H
+#define KQDQL_PARSE_STOREDPROCEDURESPECS_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "parse/ScanBuffer.h"
+
+namespace kqdql {
+
+// Where one document stands in the text.
+struct DocumentSpan {
+  std::size_t offset;
+  std::size_t length;
+};
+
+// Finds the documents of text in order: each runs from "<Procedure" to the
+// end of its own root element, that is through the "/>" of an empty start
+// tag, or else through the next "</Procedure>". A start marker whose
+// document has no end cancels every document. True when at least one
+// document was found.
+bool findStoredProcedureSpecs(std::string_view text, std::vector<DocumentSpan>& documents);
+
+// Replaces every occurrence of what in text by with, left to right; the
+// inserted text is not searched again. Returns the number of replacements.
+std::size_t replaceAll(std::string& text, std::string_view what, std::string_view with);
+
+// "__Stored_Procedure_Table_" index "__".
+std::string placeholderName(std::size_t index);
+// The index that name is the placeholder of, when it is below count;
+// otherwise count.
+std::size_t placeholderIndex(std::string_view name, std::size_t count) noexcept;
+
+// The text the scanner reads: text with each document replaced, wherever
+// it occurs, by the placeholder of its index (documents in list order; a
+// document that occurs twice takes the placeholder of its first index),
+// then cut at the first NUL byte.
+ScanBuffer makeScanText(std::string_view text, const std::vector<DocumentSpan>& documents);
+
+}  // namespace kqdql
+
+#endif
