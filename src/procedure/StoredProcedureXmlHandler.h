@@ -73,8 +73,6 @@ class StoredProcedureXmlHandler : public KQXmlParser {
   const kq_utf8string& utf8(const char* value);
   const kq_utf8string& utf8(const char16_t* value);
 
-  static void appendParameter(std::string& out, const Parameter& parameter);
-
   KQStoredProcedure* procedure_;
   Parameter* parameter_;
   bool ownsParameter_;

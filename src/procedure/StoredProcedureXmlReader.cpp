@@ -8,6 +8,8 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "procedure/StoredProcedureXmlHandler.h"
 #include "procedure/XmlNames.h"
@@ -85,7 +87,11 @@ void StoredProcedureXmlHandler::StartElementHandlerUtf8(const char* elementName,
 }
 
 const kq_utf8string& StoredProcedureXmlHandler::utf8(const char* value) {
-  scratch_.assign(value, value != nullptr ? std::strlen(value) : 0);
+  if (value == nullptr) {
+    scratch_.clear();
+  } else {
+    scratch_.str().assign(value, std::strlen(value));
+  }
   return scratch_;
 }
 
@@ -192,7 +198,14 @@ void StoredProcedureXmlHandler::readParameter(const Char** attributes) {
 
   if (procedure_ == nullptr) return;  // reading a lone parameter
   if (!procedure_->isValid()) throw std::runtime_error(kNoProcedureForParameter);
-  procedure_->parameters().push_back(parameter);
+  // Room for a few parameters at once rather than regrowing one by one.
+  std::vector<Parameter>& parameters = procedure_->parameters();
+  if (parameters.size() == parameters.capacity()) {
+    parameters.reserve(parameters.size() < 4 ? 4 : 2 * parameters.size());
+  }
+  // Moving is a copy as far as anyone can tell: the next "Parameter" element
+  // clears the handler's parameter before filling it again.
+  parameters.push_back(std::move(parameter));
 }
 
 }  // namespace kqdql

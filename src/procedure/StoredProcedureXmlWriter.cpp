@@ -1,11 +1,16 @@
 // The writing side of StoredProcedureXmlHandler: the procedure and
-// parameter documents, built in one buffer.
+// parameter documents.
+//
+// A document is laid out twice by the same code: once into a sink that
+// counts its bytes, then into the output text sized to that count, so it
+// is built in one allocation with no temporary per attribute.
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "procedure/StoredProcedureXmlHandler.h"
-#include "procedure/Utf8Bytes.h"
 #include "procedure/XmlNames.h"
 #include "utf.h"
 
@@ -13,113 +18,224 @@ namespace kqdql {
 namespace {
 
 using Names = XmlNames<char>;
+using Parameter = KQStoredProcedure::Parameter;
 
 // Line breaks are LF then CR; children are indented by two spaces.
+constexpr std::string_view kChildStart = "\n\r  <";
 constexpr std::string_view kLineBreak = "\n\r";
-constexpr std::string_view kIndent = "  ";
 
-// Escapes in one pass, copying the runs between special bytes whole.
-// Working on bytes gives what working on UTF-16 units would, since the
-// four characters are ASCII and no UTF-8 sequence holds an ASCII byte.
-void appendEscapedBytes(std::string& out, const char* bytes, std::size_t count) {
-  std::size_t run = 0;
+// Escaping works on bytes: the four characters are ASCII, and no byte of a
+// multi-byte UTF-8 sequence is ASCII, so this gives what working on UTF-16
+// units would.
+constexpr std::array<unsigned char, 256> kEscapeGrowth = [] {
+  std::array<unsigned char, 256> growth{};
+  growth['&'] = 4;  // "&amp;"
+  growth['<'] = 3;  // "&lt;"
+  growth['>'] = 3;  // "&gt;"
+  growth['"'] = 5;  // "&quot;"
+  return growth;
+}();
+
+// Text with bytes beyond ASCII goes through UTF-16 first, which settles
+// bytes that are not valid UTF-8 as every conversion of the library does.
+// Settling never shortens a text.
+std::string settled(const std::string& text) { return utf::toUtf8(utf::toUtf16(text)); }
+
+// The escaped size of bytes; ascii tells whether every byte was ASCII.
+std::size_t escapedSize(const std::string& bytes, bool& ascii) {
+  std::size_t size = bytes.size();
+  unsigned char seen = 0;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    seen |= byte;
+    size += kEscapeGrowth[byte];
+  }
+  ascii = seen < 0x80;
+  return size;
+}
+
+std::size_t escapedSize(const std::string& text) {
+  bool ascii = true;
+  const std::size_t size = escapedSize(text, ascii);
+  return ascii ? size : escapedSize(settled(text), ascii);
+}
+
+// Writes the escaped bytes at out and returns their end; ascii tells
+// whether every byte was ASCII.
+char* escapeBytes(char* out, const char* bytes, std::size_t count, bool& ascii) {
+  unsigned char seen = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    std::string_view entity;
-    switch (bytes[i]) {
+    const char c = bytes[i];
+    seen |= static_cast<unsigned char>(c);
+    switch (c) {
       case '&':
-        entity = "&amp;";
+        std::memcpy(out, "&amp;", 5);
+        out += 5;
         break;
       case '<':
-        entity = "&lt;";
+        std::memcpy(out, "&lt;", 4);
+        out += 4;
         break;
       case '>':
-        entity = "&gt;";
+        std::memcpy(out, "&gt;", 4);
+        out += 4;
         break;
       case '"':
-        entity = "&quot;";
+        std::memcpy(out, "&quot;", 6);
+        out += 6;
         break;
       default:
-        continue;
+        *out++ = c;
     }
-    out.append(bytes + run, i - run);
-    out.append(entity);
-    run = i + 1;
   }
-  out.append(bytes + run, count - run);
+  ascii = seen < 0x80;
+  return out;
 }
 
-void appendEscaped(std::string& out, const std::string& text) {
-  if (isAscii(text.data(), text.size())) {
-    appendEscapedBytes(out, text.data(), text.size());
-    return;
+// The room escapedSize counted suffices for the first try too, since
+// settling never shortens.
+char* escapeInto(char* out, const std::string& text) {
+  bool ascii = true;
+  char* end = escapeBytes(out, text.data(), text.size(), ascii);
+  if (ascii) return end;
+  const std::string settledText = settled(text);
+  return escapeBytes(out, settledText.data(), settledText.size(), ascii);
+}
+
+class SizeSink {
+ public:
+  void put(char) { ++size_; }
+  void put(std::string_view text) { size_ += text.size(); }
+  void putEscaped(const std::string& text) { size_ += escapedSize(text); }
+  std::size_t size() const { return size_; }
+
+ private:
+  std::size_t size_ = 0;
+};
+
+class BufferSink {
+ public:
+  explicit BufferSink(char* out) : out_(out) {}
+  void put(char c) { *out_++ = c; }
+  void put(std::string_view text) {
+    std::memcpy(out_, text.data(), text.size());
+    out_ += text.size();
   }
-  // A text with other bytes goes through UTF-16 first, which settles
-  // bytes that are not valid UTF-8 as every conversion of the library does.
-  const std::string settled = utf::toUtf8(utf::toUtf16(text));
-  appendEscapedBytes(out, settled.data(), settled.size());
+  void putEscaped(const std::string& text) { out_ = escapeInto(out_, text); }
+  char* end() const { return out_; }
+
+ private:
+  char* out_;
+};
+
+template <typename Sink>
+void putPlainAttribute(Sink& sink, std::string_view name, std::string_view value) {
+  sink.put(' ');
+  sink.put(name);
+  sink.put("=\"");
+  sink.put(value);
+  sink.put('"');
 }
 
-void appendName(std::string& out, std::string_view name) {
-  out += ' ';
-  out += name;
-  out += "=\"";
-}
-
-void appendAttribute(std::string& out, std::string_view name, const kq_utf8string& value) {
+// ' name="escaped value"', or nothing for an empty value.
+template <typename Sink>
+void putAttribute(Sink& sink, std::string_view name, const kq_utf8string& value) {
   if (value.empty()) return;
-  appendName(out, name);
-  appendEscaped(out, value.str());
-  out += '"';
+  sink.put(' ');
+  sink.put(name);
+  sink.put("=\"");
+  sink.putEscaped(value.str());
+  sink.put('"');
 }
 
-// For names and numbers, which hold nothing to escape.
-void appendPlainAttribute(std::string& out, std::string_view name, std::string_view value) {
-  appendName(out, name);
-  out += value;
-  out += '"';
-}
-
-// Room for the usual document, so that it is built without regrowing.
-std::size_t expectedSize(const KQStoredProcedure::Parameter& parameter) {
-  return 80 + parameter.name().size() + parameter.value().size() + parameter.formatString().size() +
-         parameter.prompt().size();
-}
-
-std::size_t expectedSize(const KQStoredProcedure& procedure) {
-  std::size_t size = 96 + procedure.uid().size() + procedure.qualifier().size() +
-                     procedure.owner().size() + procedure.name().size() + procedure.type().size();
-  for (const KQStoredProcedure::Parameter& parameter : procedure.parameters()) {
-    size += expectedSize(parameter);
+// The parameter element, from its "<" on.
+template <typename Sink>
+void putParameter(Sink& sink, const Parameter& parameter) {
+  sink.put(Names::parameter);
+  putAttribute(sink, Names::name, parameter.name());
+  putPlainAttribute(sink, Names::type, StoredProcedureXmlHandler::typeName(parameter.type()));
+  putAttribute(sink, Names::value, parameter.value());
+  putAttribute(sink, Names::formatString, parameter.formatString());
+  putAttribute(sink, Names::prompt, parameter.prompt());
+  if (parameter.mode() != KQStoredProcedure::In) {
+    putPlainAttribute(sink, Names::mode, StoredProcedureXmlHandler::modeName(parameter.mode()));
   }
-  return size;
+  sink.put("/>");
+}
+
+// False, having put nothing of use, when a parameter is invalid.
+template <typename Sink>
+bool putProcedure(Sink& sink, const KQStoredProcedure& procedure) {
+  sink.put('<');
+  sink.put(Names::procedure);
+  putAttribute(sink, Names::uid, procedure.uid());
+  putAttribute(sink, Names::qualifier, procedure.qualifier());
+  putAttribute(sink, Names::owner, procedure.owner());
+  putAttribute(sink, Names::name, procedure.name());
+  putAttribute(sink, Names::type, procedure.type());
+  bool startTagOpen = true;
+
+  if (procedure.activeFlux() > 0) {
+    sink.put('>');
+    startTagOpen = false;
+    sink.put(kChildStart);
+    sink.put(Names::option);
+    putPlainAttribute(sink, Names::name, Names::activeFlux);
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, procedure.activeFlux()).ptr;
+    putPlainAttribute(sink, Names::value, std::string_view(digits, end - digits));
+    sink.put("/>");
+  }
+
+  if (!procedure.parameters().empty()) {
+    if (startTagOpen) sink.put('>');
+    for (const Parameter& parameter : procedure.parameters()) {
+      if (!parameter.isValid()) return false;
+      sink.put(kChildStart);
+      putParameter(sink, parameter);
+    }
+  } else if (startTagOpen) {
+    sink.put("/>");
+    return true;
+  }
+
+  sink.put(kLineBreak);
+  sink.put("</");
+  sink.put(Names::procedure);
+  sink.put('>');
+  return true;
+}
+
+// Lays out with put (a callable taking a sink) into the end of text.
+template <typename Put>
+bool appendLaidOut(std::string& text, const Put& put) {
+  SizeSink size;
+  if (!put(size)) return false;
+  const std::size_t start = text.size();
+  text.resize(start + size.size());
+  BufferSink buffer(&text[start]);
+  put(buffer);
+  text.resize(static_cast<std::size_t>(buffer.end() - text.data()));
+  return true;
 }
 
 }  // namespace
 
 kq_utf8string StoredProcedureXmlHandler::escapeXml(const kq_utf8string& text) {
   std::string out;
-  out.reserve(text.size());
-  appendEscaped(out, text.str());
+  appendLaidOut(out, [&](auto& sink) {
+    sink.putEscaped(text.str());
+    return true;
+  });
   return kq_utf8string(std::move(out));
 }
 
 void StoredProcedureXmlHandler::appendAttribute(kq_utf8string& out, std::string_view attributeName,
                                                 const kq_utf8string& value) {
-  kqdql::appendAttribute(out.str(), attributeName, value);
-}
-
-void StoredProcedureXmlHandler::appendParameter(std::string& out, const Parameter& parameter) {
-  out += '<';
-  out += Names::parameter;
-  kqdql::appendAttribute(out, Names::name, parameter.name());
-  appendPlainAttribute(out, Names::type, typeName(parameter.type()));
-  kqdql::appendAttribute(out, Names::value, parameter.value());
-  kqdql::appendAttribute(out, Names::formatString, parameter.formatString());
-  kqdql::appendAttribute(out, Names::prompt, parameter.prompt());
-  if (parameter.mode() != KQStoredProcedure::In) {
-    appendPlainAttribute(out, Names::mode, modeName(parameter.mode()));
-  }
-  out += "/>";
+  appendLaidOut(out.str(), [&](auto& sink) {
+    putAttribute(sink, attributeName, value);
+    return true;
+  });
 }
 
 bool StoredProcedureXmlHandler::write(kq_utf8string& out) const {
@@ -127,57 +243,15 @@ bool StoredProcedureXmlHandler::write(kq_utf8string& out) const {
   std::string& text = out.str();
 
   if (procedure_ != nullptr && procedure_->isValid()) {
-    const KQStoredProcedure& procedure = *procedure_;
-    text.reserve(expectedSize(procedure));
-    text += '<';
-    text += Names::procedure;
-    kqdql::appendAttribute(text, Names::uid, procedure.uid());
-    kqdql::appendAttribute(text, Names::qualifier, procedure.qualifier());
-    kqdql::appendAttribute(text, Names::owner, procedure.owner());
-    kqdql::appendAttribute(text, Names::name, procedure.name());
-    kqdql::appendAttribute(text, Names::type, procedure.type());
-    bool startTagOpen = true;
-
-    if (procedure.activeFlux() > 0) {
-      text += '>';
-      startTagOpen = false;
-      text += kLineBreak;
-      text += kIndent;
-      text += '<';
-      text += Names::option;
-      appendPlainAttribute(text, Names::name, Names::activeFlux);
-      char digits[16];
-      const auto end = std::to_chars(digits, digits + sizeof digits, procedure.activeFlux()).ptr;
-      appendPlainAttribute(text, Names::value, std::string_view(digits, end - digits));
-      text += "/>";
-    }
-
-    if (!procedure.parameters().empty()) {
-      if (startTagOpen) text += '>';
-      for (const Parameter& parameter : procedure.parameters()) {
-        if (!parameter.isValid()) {
-          out.clear();
-          return false;
-        }
-        text += kLineBreak;
-        text += kIndent;
-        appendParameter(text, parameter);
-      }
-    } else if (startTagOpen) {
-      text += "/>";
+    if (appendLaidOut(text, [&](auto& sink) { return putProcedure(sink, *procedure_); })) {
       return true;
     }
-
-    text += kLineBreak;
-    text += "</";
-    text += Names::procedure;
-    text += '>';
-    return true;
-  }
-
-  if (parameter_ != nullptr && parameter_->isValid() && !ownsParameter_) {
-    text.reserve(expectedSize(*parameter_));
-    appendParameter(text, *parameter_);
+  } else if (parameter_ != nullptr && parameter_->isValid() && !ownsParameter_) {
+    appendLaidOut(text, [&](auto& sink) {
+      sink.put('<');
+      putParameter(sink, *parameter_);
+      return true;
+    });
     return true;
   }
 
