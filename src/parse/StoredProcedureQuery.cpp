@@ -64,9 +64,16 @@ bool readProcedure(const kq_utf8string& text, std::vector<KQDataQueryLanguage::C
 
 }  // namespace
 
+// Like the parse entry, both operations answer memory exhaustion with
+// false rather than an exception.
+
 bool KQDataQueryLanguage::isStoredProcedureDQL(const kq_utf8string& text) {
-  std::vector<kqdql::DocumentSpan> documents;
-  return kqdql::findStoredProcedureSpecs(std::string_view(text.data(), text.length()), documents);
+  try {
+    std::vector<kqdql::DocumentSpan> documents;
+    return kqdql::findStoredProcedureSpecs(std::string_view(text.data(), text.length()), documents);
+  } catch (...) {
+    return false;
+  }
 }
 
 bool KQDataQueryLanguage::getStoredProcedureDQLSpec(const kq_utf8string& text,
@@ -79,9 +86,8 @@ bool KQDataQueryLanguage::getStoredProcedureDQLSpec(const kq_utf8string& text,
   try {
     if (readProcedure(text, columns, procedure, error)) return true;
   } catch (...) {
-    procedure.clear();
-    columns.clear();
-    throw;
+    // Whatever message was being written is not the reason.
+    if (error != nullptr) error->clear();
   }
   procedure.clear();
   columns.clear();

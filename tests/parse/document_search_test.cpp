@@ -1,0 +1,247 @@
+// Finding stored-procedure documents in DQL text, the placeholders that
+// stand for them, and the text the scanner then reads.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "parse/StoredProcedureSpecs.h"
+
+namespace kqdql::testing {
+namespace {
+
+using namespace std::string_literals;
+
+struct SearchRow {
+  const char* name;
+  std::string text;
+  std::vector<std::string> documents;  // in order; none when the search fails
+};
+
+void PrintTo(const SearchRow& row, std::ostream* os) { *os << row.name; }
+
+class DocumentSearch : public ::testing::TestWithParam<SearchRow> {};
+
+TEST_P(DocumentSearch, FindsEachDocumentUpToTheEndOfItsRootElement) {
+  std::vector<DocumentSpan> spans{{1, 2}};  // emptied first
+  const bool found = findStoredProcedureSpecs(GetParam().text, spans);
+  std::vector<std::string> documents;
+  for (const DocumentSpan& span : spans) {
+    documents.push_back(GetParam().text.substr(span.offset, span.length));
+  }
+  EXPECT_EQ(documents, GetParam().documents);
+  EXPECT_EQ(found, !GetParam().documents.empty());
+}
+
+const SearchRow kSearchRows[] = {
+    {"no_marker", "SELECT a FROM t", {}},
+    {"empty_text", "", {}},
+    {"empty_element", "SELECT a, b FROM <Procedure name=\"p\"/>", {"<Procedure name=\"p\"/>"}},
+    {"closing_tag",
+     "FROM <Procedure name=\"p\">\n\r  <Parameter name=\"x\"/>\n\r</Procedure> x",
+     {"<Procedure name=\"p\">\n\r  <Parameter name=\"x\"/>\n\r</Procedure>"}},
+    {"bare_empty_element", "<Procedure/>", {"<Procedure/>"}},
+    {"two_documents",
+     "FROM <Procedure name=\"a\"/>, <Procedure name=\"b\"></Procedure>",
+     {"<Procedure name=\"a\"/>", "<Procedure name=\"b\"></Procedure>"}},
+    // An empty element ends where its start tag ends, even when a closing
+    // tag of a later document follows.
+    {"empty_element_then_closing_tag",
+     "FROM <Procedure name=\"a\"/> x, <Procedure name=\"b\"><Parameter/></Procedure> y",
+     {"<Procedure name=\"a\"/>", "<Procedure name=\"b\"><Parameter/></Procedure>"}},
+    {"child_empty_elements_do_not_end_it",
+     "<Procedure name=\"a\"><Parameter name=\"x\"/><Parameter name=\"y\"/></Procedure>",
+     {"<Procedure name=\"a\"><Parameter name=\"x\"/><Parameter name=\"y\"/></Procedure>"}},
+    {"quoted_greater_than",
+     "<Procedure name=\"a>b\" owner='c/>d'/>",
+     {"<Procedure name=\"a>b\" owner='c/>d'/>"}},
+    {"quoted_other_quote",
+     "<Procedure name=\"it's\"/> <Procedure name='say \"x\"'/>",
+     {"<Procedure name=\"it's\"/>", "<Procedure name='say \"x\"'/>"}},
+    {"same_document_twice", "<Procedure/> <Procedure/>", {"<Procedure/>", "<Procedure/>"}},
+    // One start marker without an end cancels every document.
+    {"start_marker_without_end", "<Procedure/> <Procedure name=\"b\"", {}},
+    {"start_tag_without_closing_tag",
+     "<Procedure name=\"a\"/> <Procedure name=\"b\"><Parameter/>",
+     {}},
+    {"unterminated_quote_in_start_tag", "<Procedure name=\"a/>", {}},
+    {"closing_tag_alone", "</Procedure> <Procedure/>", {"<Procedure/>"}},
+    {"case_sensitive_markers", "<procedure/> <PROCEDURE/>", {}},
+    {"nul_bytes_are_content",
+     "<Procedure n=\"\0\"/>\0<Procedure/>"s,
+     {"<Procedure n=\"\0\"/>"s, "<Procedure/>"}},
+};
+INSTANTIATE_TEST_SUITE_P(Texts, DocumentSearch, ::testing::ValuesIn(kSearchRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ScanTextRow {
+  const char* name;
+  std::string text;
+  std::string scanned;  // what the scanner reads
+};
+
+void PrintTo(const ScanTextRow& row, std::ostream* os) { *os << row.name; }
+
+class ScanText : public ::testing::TestWithParam<ScanTextRow> {};
+
+TEST_P(ScanText, PutsAPlaceholderWhereverADocumentOccurs) {
+  std::vector<DocumentSpan> documents;
+  findStoredProcedureSpecs(GetParam().text, documents);
+  const ScanBuffer buffer = makeScanText(GetParam().text, documents);
+  EXPECT_EQ(std::string(buffer.data(), buffer.length()), GetParam().scanned);
+  // The scanner's two end markers.
+  EXPECT_EQ(buffer.data()[buffer.length()], '\0');
+  EXPECT_EQ(buffer.data()[buffer.length() + 1], '\0');
+}
+
+const ScanTextRow kScanTextRows[] = {
+    {"no_document", "SELECT a FROM t", "SELECT a FROM t"},
+    {"one_document", "SELECT a, b FROM <Procedure name=\"p\"/>",
+     "SELECT a, b FROM __Stored_Procedure_Table_0__"},
+    {"two_documents", "FROM <Procedure name=\"a\"/> x,<Procedure name=\"b\"></Procedure>",
+     "FROM __Stored_Procedure_Table_0__ x,__Stored_Procedure_Table_1__"},
+    {"same_document_twice", "FROM <Procedure/>, <Procedure name=\"b\"/>, <Procedure/>",
+     "FROM __Stored_Procedure_Table_0__, __Stored_Procedure_Table_1__, "
+     "__Stored_Procedure_Table_0__"},
+    {"unterminated_document_cancels_all", "FROM <Procedure/>, <Procedure",
+     "FROM <Procedure/>, <Procedure"},
+    {"cut_at_the_first_nul", "SELECT a FROM t\0 WHERE"s, "SELECT a FROM t"},
+    {"nul_inside_a_document_goes_with_it", "FROM <Procedure n=\"\0\"/> x\0y"s,
+     "FROM __Stored_Procedure_Table_0__ x"},
+    // A document that holds another start marker: every occurrence of each
+    // document is replaced in turn, so an earlier document inside a later
+    // one changes the later one, which is then left as it stands.
+    {"earlier_document_inside_a_later_one", "FROM <Procedure/> x, <Procedure n='<Procedure/>'/> y",
+     "FROM __Stored_Procedure_Table_0__ x, <Procedure n='__Stored_Procedure_Table_0__'/> y"},
+    {"later_document_inside_an_earlier_one", "FROM <Procedure n='<Procedure/>'/> x, <Procedure/> y",
+     "FROM __Stored_Procedure_Table_0__ x, __Stored_Procedure_Table_1__ y"},
+    {"document_holding_a_placeholder_name",
+     "FROM <Procedure n='__Stored_Procedure_Table_1__'/> x, <Procedure/> y",
+     "FROM __Stored_Procedure_Table_0__ x, __Stored_Procedure_Table_1__ y"},
+};
+INSTANTIATE_TEST_SUITE_P(Texts, ScanText, ::testing::ValuesIn(kScanTextRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScanText, GivesEveryDistinctDocumentItsOwnPlaceholderAmongMany) {
+  std::string text = "SELECT * FROM ";
+  std::string expected = text;
+  for (int i = 0; i < 40; ++i) {
+    // Documents 0..19, then the same twenty again.
+    const int index = i % 20;
+    text += "<Procedure name=\"p" + std::to_string(index) + "\"/>, ";
+    expected += "__Stored_Procedure_Table_" + std::to_string(index) + "__, ";
+  }
+  std::vector<DocumentSpan> documents;
+  ASSERT_TRUE(findStoredProcedureSpecs(text, documents));
+  EXPECT_EQ(documents.size(), 40u);
+  const ScanBuffer buffer = makeScanText(text, documents);
+  EXPECT_EQ(std::string(buffer.data(), buffer.length()), expected);
+}
+
+struct ReplaceRow {
+  const char* name;
+  std::string text;
+  std::string what;
+  std::string with;
+  std::string result;
+  std::size_t count;
+};
+
+void PrintTo(const ReplaceRow& row, std::ostream* os) { *os << row.name; }
+
+class ReplaceAll : public ::testing::TestWithParam<ReplaceRow> {};
+
+TEST_P(ReplaceAll, ReplacesEveryOccurrenceOnce) {
+  std::string text = GetParam().text;
+  EXPECT_EQ(replaceAll(text, GetParam().what, GetParam().with), GetParam().count);
+  EXPECT_EQ(text, GetParam().result);
+}
+
+const ReplaceRow kReplaceRows[] = {
+    {"none", "abc", "x", "y", "abc", 0},
+    {"empty_what", "abc", "", "y", "abc", 0},
+    {"every_occurrence", "a-b-c", "-", "--", "a--b--c", 2},
+    {"no_overlap", "aaaa", "aa", "b", "bb", 2},
+    {"inserted_text_not_searched", "ab", "a", "aa", "aab", 1},
+    {"whole_text", "abc", "abc", "", "", 1},
+};
+INSTANTIATE_TEST_SUITE_P(Texts, ReplaceAll, ::testing::ValuesIn(kReplaceRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Placeholders, AreNumberedFromZero) {
+  EXPECT_EQ(placeholderName(0), "__Stored_Procedure_Table_0__");
+  EXPECT_EQ(placeholderName(1), "__Stored_Procedure_Table_1__");
+  EXPECT_EQ(placeholderName(123), "__Stored_Procedure_Table_123__");
+}
+
+TEST(Placeholders, AreRecognisedOnlyAsWrittenAndBelowTheCount) {
+  struct Row {
+    std::string_view name;
+    std::size_t index;  // 3 stands for none
+  };
+  const Row rows[] = {
+      {"__Stored_Procedure_Table_0__", 0},
+      {"__Stored_Procedure_Table_2__", 2},
+      {"__Stored_Procedure_Table_3__", 3},
+      {"__Stored_Procedure_Table_00__", 3},
+      {"__Stored_Procedure_Table_01__", 3},
+      {"__Stored_Procedure_Table___", 3},
+      {"__Stored_Procedure_Table_-1__", 3},
+      {"__Stored_Procedure_Table_1_", 3},
+      {"__stored_procedure_table_1__", 3},
+      {"x__Stored_Procedure_Table_1__", 3},
+      {"__Stored_Procedure_Table_1__x", 3},
+      {"__Stored_Procedure_Table_99999999999999999999__", 3},
+      {"", 3},
+  };
+  for (const Row& row : rows) EXPECT_EQ(placeholderIndex(row.name, 3), row.index) << row.name;
+}
+
+// The reference: every occurrence of each document replaced in
+// turn, then the text cut at its first NUL byte.
+std::string replacedDocumentByDocument(std::string text, const std::vector<DocumentSpan>& spans) {
+  const std::string original = text;
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    replaceAll(text, original.substr(spans[i].offset, spans[i].length), placeholderName(i));
+  }
+  return text.substr(0, text.find('\0'));
+}
+
+TEST(ScanText, AgreesWithReplacingDocumentByDocumentOnMixedTexts) {
+  const std::string pieces[] = {
+      "<Procedure",
+      "/>",
+      ">",
+      "</Procedure>",
+      "'",
+      "\"",
+      " n=",
+      "x",
+      ",",
+      "\0"s,
+      "__Stored_Procedure_Table_0__",
+      "__Stored_Procedure_Table_1__",
+      "<Procedure/>",
+  };
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const unsigned count = next() % 24;
+    for (unsigned i = 0; i < count; ++i) text += pieces[next() % std::size(pieces)];
+    std::vector<DocumentSpan> spans;
+    findStoredProcedureSpecs(text, spans);
+    const ScanBuffer buffer = makeScanText(text, spans);
+    ASSERT_EQ(std::string(buffer.data(), buffer.length()), replacedDocumentByDocument(text, spans))
+        << "round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace kqdql::testing
