@@ -135,10 +135,12 @@ TEST_F(ExternalEntity, ExternalSubsetAndParameterEntityAreNotLoaded) {
     EXPECT_TRUE(P::parse(document, procedure)) << document;
     EXPECT_EQ(procedure.name(), "P") << document;
   }
-  // An entity that only the file declares stays unknown.
+  // An entity that only the file declares stays unknown, and its reference
+  // is skipped since the declarations were not all read.
   P procedure;
-  P::parse("<!DOCTYPE Procedure SYSTEM \"" + path_ + "\"><Procedure name=\"a&n;\"/>", procedure);
-  EXPECT_NE(procedure.name(), "aFromFile");
+  EXPECT_TRUE(P::parse("<!DOCTYPE Procedure SYSTEM \"" + path_ + "\"><Procedure name=\"a&n;\"/>",
+                       procedure));
+  EXPECT_EQ(procedure.name(), "a");
 }
 
 // A parser that asks for external references hears of them but still gets
