@@ -41,7 +41,7 @@ bool checkParse(const kq_utf8string& text, Query& out) {
   if (parsed) {
     FUZZ_CHECK(error.empty());
     FUZZ_CHECK(!out.tables().empty());
-    FUZZ_CHECK(out.allColumns() != out.columns().empty());
+    FUZZ_CHECK(out.allColumns() == out.columns().empty());
     FUZZ_CHECK(hasNoClauses(out));
     if (out.isValid()) {
       kq_utf8string rendered;
@@ -66,7 +66,7 @@ void checkConstructor(const uint8_t* data, std::size_t size, bool parsed, const 
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const Query constructed(bytes.c_str());
   Query expected;
-  if (std::memchr(data, 0, size) == nullptr) {
+  if (size == 0 || std::memchr(data, 0, size) == nullptr) {
     if (parsed) expected = whole;
   } else if (!Query::parse(kq_utf8string(bytes.c_str()), expected)) {
     expected.clear();

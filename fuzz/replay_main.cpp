@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,14 @@ bool replay(const fs::path& input) {
   const std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
                                 std::istreambuf_iterator<char>());
   // A copy of exactly the input's size, so that a read past its end is
-  // caught by the address sanitizer as it would be under libFuzzer.
-  std::vector<uint8_t> data(bytes.begin(), bytes.end());
-  LLVMFuzzerTestOneInput(data.data(), data.size());
+  // caught by the address sanitizer as it would be under libFuzzer; like
+  // libFuzzer's, its pointer is not null even for an empty input.
+  const std::unique_ptr<uint8_t[]> data(new uint8_t[bytes.size()]);
+  std::copy(bytes.begin(), bytes.end(), data.get());
+  // Named before it runs, so that the input of a failure is the last one
+  // printed.
+  std::fprintf(stderr, "%s\n", input.c_str());
+  LLVMFuzzerTestOneInput(data.get(), bytes.size());
   return true;
 }
 

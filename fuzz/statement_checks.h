@@ -98,10 +98,10 @@ inline Query prefilledStatement() {
 }
 
 // The highest line number an error of text can carry: one more than its
-// line feeds before the first NUL byte, where reading stops.
+// line feeds. (Reading stops at a NUL, but only after the documents, which
+// may hold NULs, have been lifted out.)
 inline long lastLineOf(const std::string& text) {
-  const auto end = std::find(text.begin(), text.end(), '\0');
-  return 1 + static_cast<long>(std::count(text.begin(), end, '\n'));
+  return 1 + static_cast<long>(std::count(text.begin(), text.end(), '\n'));
 }
 
 // True when text is one or more lines "parse error (line N): message",

@@ -15,7 +15,7 @@ namespace kqdql::test {
 namespace {
 
 constexpr int kThreads = 8;
-constexpr int kRounds = 20;
+constexpr int kRounds = 200;
 
 // Each result as one text: what the call returned and everything it filled.
 std::string parseResult(const std::string& text) {
