@@ -2,6 +2,7 @@
 // that keeps exceptions out of the generated driver.
 #include "parse/QueryParser.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -13,15 +14,29 @@ namespace kqdql {
 
 namespace {
 
-// Long lists are sized once from the source's bound on the items still to
-// come, so that a statement of many columns is not moved from storage to
-// ever larger storage while it is read; short lists grow as usual.
+// A list starts with room for the items the rest of the text can hold, up
+// to a few; a list that outgrows that room is sized once from the same
+// bound, so that a statement of many columns is not moved from storage to
+// ever larger storage while it is read.
+constexpr std::size_t kFirstRoom = 16;
+
 template <typename Item>
 void makeRoomFor(std::vector<Item>& items, const QueryTokenSource& source) {
-  constexpr std::size_t kFirstRoom = 16;
-  if (items.size() != kFirstRoom || items.size() < items.capacity()) return;
-  const std::size_t ahead = source.listItemsAhead();
-  if (ahead > kFirstRoom) items.reserve(items.size() + ahead);
+  if (items.size() < items.capacity()) return;
+  if (items.empty()) {
+    // The item being added, and the ones the rest can still hold.
+    items.reserve(std::min(1 + source.listItemsAhead(), kFirstRoom));
+  } else if (items.size() == kFirstRoom) {
+    const std::size_t ahead = source.listItemsAhead();
+    if (ahead > items.size()) items.reserve(items.size() + ahead);
+  }
+}
+
+// The bound counts every comma of the rest of the text; when most of them
+// turned out not to separate items of this list, the spare room goes.
+template <typename Item>
+void trimRoom(std::vector<Item>& items) {
+  if (items.capacity() > kFirstRoom && items.capacity() > 2 * items.size()) items.shrink_to_fit();
 }
 
 template <typename Item>
@@ -29,8 +44,8 @@ bool append(std::vector<Item>& items, const QueryTokenSource& source, const char
             const char* alias) {
   makeRoomFor(items, source);
   Item& item = items.emplace_back();
-  if (name != nullptr) item.name.assign(name, std::strlen(name));
-  if (alias != nullptr) item.alias.assign(alias, std::strlen(alias));
+  if (name != nullptr) item.name.append(name, std::strlen(name));
+  if (alias != nullptr) item.alias.append(alias, std::strlen(alias));
   return true;
 }
 
@@ -41,6 +56,14 @@ bool QueryParser::parse() {
   failure_ = nullptr;
   endSeen_ = false;
   const int result = runQueryParser(this);
+  if (!failure_ && result == 0) {
+    try {
+      trimRoom(target_->columns());
+      trimRoom(target_->tables());
+    } catch (...) {
+      fail(std::current_exception());
+    }
+  }
   if (failure_) {
     target_->clear();
     std::rethrow_exception(failure_);

@@ -61,6 +61,10 @@ class QueryScanner final : public QueryTokenSource {
   void appendErrorLine(std::string_view message);
   void countLineFeeds(const char* bytes, std::size_t count) noexcept;
   static char* copyText(const char* bytes, std::size_t count);
+  // The length of a number's text without its trailing E and sign.
+  static int withoutExponent(const char* text, int length) noexcept {
+    return length - (text[length - 1] == '+' || text[length - 1] == '-' ? 2 : 1);
+  }
 
   // Before each engine block: its size, padded to keep blocks aligned.
   static constexpr std::size_t kBlockHeader = alignof(std::max_align_t);
