@@ -30,6 +30,12 @@ void* allocate(std::size_t size) {
 
 }  // namespace
 
+// With the operator delete bodies inlined, GCC takes their std::free for a
+// mismatch with new.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
