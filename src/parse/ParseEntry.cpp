@@ -24,7 +24,13 @@ void restoreDocuments(std::string_view text, const std::vector<kqdql::DocumentSp
 
 KQDataQueryLanguage::KQDataQueryLanguage(const char* text) {
   if (text == nullptr) return;
-  if (!parse(kq_utf8string(text), *this, nullptr)) clear();
+  bool parsed = false;
+  try {
+    // Copying the text may already run out of memory.
+    parsed = parse(kq_utf8string(text), *this, nullptr);
+  } catch (...) {
+  }
+  if (!parsed) clear();
 }
 
 bool KQDataQueryLanguage::parse(const kq_utf8string& text, KQDataQueryLanguage& out,

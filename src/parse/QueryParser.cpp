@@ -28,7 +28,7 @@ void makeRoomFor(std::vector<Item>& items, const QueryTokenSource& source) {
     items.reserve(std::min(1 + source.listItemsAhead(), kFirstRoom));
   } else if (items.size() == kFirstRoom) {
     const std::size_t ahead = source.listItemsAhead();
-    if (ahead > items.size()) items.reserve(items.size() + ahead);
+    if (ahead > items.size()) items.reserve(items.size() + 1 + ahead);
   }
 }
 

@@ -28,7 +28,9 @@ class QueryScanner final : public QueryTokenSource {
  public:
   // Scans the length bytes at text; they are copied once.
   QueryScanner(const char* text, std::size_t length);
-  // Scans the text held by buffer, which the scanner takes over.
+  // Scans the text held by buffer, which the scanner takes over. Raises
+  // ScannerFatalError when the engine cannot start: memory exhausted, or a
+  // text of 2 GiB or more, beyond what the engine can count.
   explicit QueryScanner(ScanBuffer buffer);
   QueryScanner(const QueryScanner&) = delete;
   QueryScanner& operator=(const QueryScanner&) = delete;
