@@ -180,7 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Writer, InvalidDescriptorsGiveFalseAndEmptyText) {
   EXPECT_EQ(written(P()), "");
-  EXPECT_EQ(written(procedureWith(3, {P::Parameter("a", P::String, "1"), P::Parameter("b", P::String)})), "");
+  EXPECT_EQ(
+      written(procedureWith(3, {P::Parameter("a", P::String, "1"), P::Parameter("b", P::String)})),
+      "");
   EXPECT_EQ(written(P::Parameter()), "");
   EXPECT_EQ(written(P::Parameter("a", P::String)), "");
   EXPECT_EQ(written(withMode(P::Parameter("a", P::String), P::InOut)), "");

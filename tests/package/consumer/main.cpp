@@ -10,7 +10,8 @@ int main() {
   query.allColumns(true);
   query.tables().push_back(KQDataQueryLanguage::Table("CUSTOMER"));
   kq_utf8string text;
-  if (!KQDataQueryLanguage::toString(query, text) || text != "SELECT \r\n  * \r\nFROM \r\n  CUSTOMER\r\n") {
+  if (!KQDataQueryLanguage::toString(query, text) ||
+      text != "SELECT \r\n  * \r\nFROM \r\n  CUSTOMER\r\n") {
     std::fputs("unexpected DQL text\n", stderr);
     return 1;
   }
