@@ -1,0 +1,51 @@
+// The suite's cases: one operation of one contender on one workload.
+//
+// The benchmark program times every case; the instruction-count driver
+// runs one of them a given number of times under callgrind. Preparing a
+// case builds its input (outside any measurement); the prepared call then
+// does the measured work once and says whether it succeeded.
+#ifndef KQDQL_BENCH_CASES_H
+#define KQDQL_BENCH_CASES_H
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kqdql::bench {
+
+// A case ready to run: one call of the measured work, and the bytes that
+// call handles (the text read, or for the writers the text written).
+struct PreparedCase {
+  std::function<bool()> call;
+  std::size_t bytes = 0;
+};
+
+struct Case {
+  std::string workload;   // Q1 ... Q5, XML3, XML999
+  std::string contender;  // who does the work, and which operation
+  std::function<PreparedCase()> prepare;
+
+  std::string name() const { return workload + "/" + contender; }
+};
+
+// Every case the build has: ours always, the contenders whose libraries
+// were found.
+std::vector<Case> allCases();
+
+// Each contender family adds its cases.
+void addKqdqlCases(std::vector<Case>& cases);
+void addExpatCases(std::vector<Case>& cases);
+void addPgQueryCases(std::vector<Case>& cases);
+void addPugixmlCases(std::vector<Case>& cases);
+
+// The DQL workloads, by name: Q1, Q2, Q3, Q4_1k, Q4_10k, Q4_100k, Q4_10MB.
+struct QueryWorkload {
+  const char* name;
+  std::function<std::string()> text;
+};
+const std::vector<QueryWorkload>& queryWorkloads();
+
+}  // namespace kqdql::bench
+
+#endif
