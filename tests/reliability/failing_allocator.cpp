@@ -77,7 +77,7 @@ bool failsCAllocator() { return true; }
 
 // The C allocator, delegating to the C library's own entry points. The C
 // library, libstdc++ and expat all resolve malloc to these definitions.
-// The exception specifications match the C library's declarations.
+// The noexcept clauses match the C library's declarations.
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
