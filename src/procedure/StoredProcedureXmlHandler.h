@@ -3,6 +3,7 @@
 #ifndef KQDQL_PROCEDURE_STOREDPROCEDUREXMLHANDLER_H
 #define KQDQL_PROCEDURE_STOREDPROCEDUREXMLHANDLER_H
 
+#include <cstddef>
 #include <string_view>
 
 #include "KQStoredProcedure.h"
@@ -69,6 +70,8 @@ class StoredProcedureXmlHandler : public KQXmlParser {
   void readOption(const Char** attributes);
   template <typename Char>
   void readParameter(const Char** attributes);
+  // The bound procedure's isValid(), for a procedure being read.
+  bool procedureIsValid();
   // The attribute value as UTF-8, in a buffer reused for every value.
   const kq_utf8string& utf8(const char* value);
   const kq_utf8string& utf8(const char16_t* value);
@@ -76,6 +79,8 @@ class StoredProcedureXmlHandler : public KQXmlParser {
   KQStoredProcedure* procedure_;
   Parameter* parameter_;
   bool ownsParameter_;
+  // The first parameters of the procedure, known to be valid.
+  std::size_t validParameters_ = 0;
   kq_utf8string scratch_;
 };
 

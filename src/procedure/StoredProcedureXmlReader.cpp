@@ -103,6 +103,19 @@ const kq_utf8string& StoredProcedureXmlHandler::utf8(const char16_t* value) {
   return scratch_;
 }
 
+bool StoredProcedureXmlHandler::procedureIsValid() {
+  // KQStoredProcedure::isValid, checking each parameter only once: while
+  // a document is read nothing changes the parameters already held, so
+  // one found valid stays valid.
+  const std::vector<Parameter>& parameters = procedure_->parameters();
+  if (validParameters_ > parameters.size()) validParameters_ = 0;
+  if (procedure_->name().empty()) return false;
+  for (; validParameters_ < parameters.size(); ++validParameters_) {
+    if (!parameters[validParameters_].isValid()) return false;
+  }
+  return true;
+}
+
 template <typename Char>
 void StoredProcedureXmlHandler::startElement(const Char* elementName, const Char** attributes) {
   using Names = XmlNames<Char>;
@@ -140,13 +153,13 @@ void StoredProcedureXmlHandler::readProcedure(const Char** attributes) {
       procedure.qualifier(utf8(value));
     }
   }
-  if (!procedure.isValid()) throw invalid_xml_data(kInvalidProcedure);
+  if (!procedureIsValid()) throw invalid_xml_data(kInvalidProcedure);
 }
 
 template <typename Char>
 void StoredProcedureXmlHandler::readOption(const Char** attributes) {
   using Names = XmlNames<Char>;
-  if (procedure_ == nullptr || !procedure_->isValid()) {
+  if (procedure_ == nullptr || !procedureIsValid()) {
     throw std::runtime_error(kNoProcedureForOption);
   }
 
@@ -197,7 +210,7 @@ void StoredProcedureXmlHandler::readParameter(const Char** attributes) {
   if (!parameter.isValid()) throw invalid_xml_data(kInvalidParameter);
 
   if (procedure_ == nullptr) return;  // reading a lone parameter
-  if (!procedure_->isValid()) throw std::runtime_error(kNoProcedureForParameter);
+  if (!procedureIsValid()) throw std::runtime_error(kNoProcedureForParameter);
   // Room for a few parameters at once rather than regrowing one by one.
   std::vector<Parameter>& parameters = procedure_->parameters();
   if (parameters.size() == parameters.capacity()) {
