@@ -14,29 +14,23 @@ namespace kqdql {
 
 namespace {
 
-// A list starts with room for the items the rest of the text can hold, up
-// to a few; a list that outgrows that room is sized once from the same
-// bound, so that a statement of many columns is not moved from storage to
-// ever larger storage while it is read.
-constexpr std::size_t kFirstRoom = 16;
+// A list is sized once, at its first item, from the bound of the items the
+// rest of the text can still hold: a statement of many columns is then
+// neither moved from storage to ever larger storage while it is read nor
+// held twice while it moves. The bound never falls short, so the list only
+// grows step by step when the source cannot tell.
+constexpr std::size_t kTrimAbove = 16;
 
 template <typename Item>
 void makeRoomFor(std::vector<Item>& items, const QueryTokenSource& source) {
-  if (items.size() < items.capacity()) return;
-  if (items.empty()) {
-    // The item being added, and the ones the rest can still hold.
-    items.reserve(std::min(1 + source.listItemsAhead(), kFirstRoom));
-  } else if (items.size() == kFirstRoom) {
-    const std::size_t ahead = source.listItemsAhead();
-    if (ahead > items.size()) items.reserve(items.size() + 1 + ahead);
-  }
+  if (items.empty()) items.reserve(1 + source.listItemsAhead());
 }
 
 // The bound counts every comma of the rest of the text; when most of them
 // turned out not to separate items of this list, the spare room goes.
 template <typename Item>
 void trimRoom(std::vector<Item>& items) {
-  if (items.capacity() > kFirstRoom && items.capacity() > 2 * items.size()) items.shrink_to_fit();
+  if (items.capacity() > kTrimAbove && items.capacity() > 2 * items.size()) items.shrink_to_fit();
 }
 
 template <typename Item>
