@@ -65,21 +65,6 @@ bool QueryParser::parse() {
   return result == 0;
 }
 
-int QueryParser::nextToken(char** value) noexcept {
-  if (endSeen_) return TokenEndOfInput;
-  int code = TokenEndOfInput;
-  try {
-    code = source_->nextToken(value);
-  } catch (...) {
-    fail(std::current_exception());
-  }
-  if (code <= 0) {
-    endSeen_ = true;
-    return TokenEndOfInput;
-  }
-  return code;
-}
-
 void QueryParser::setDistinct(bool distinct) noexcept {
   target_->distinctType(distinct ? KQDataQueryLanguage::SelectDistinct
                                  : KQDataQueryLanguage::SelectAll);

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <exception>
 
+#include "parse/QueryScanner.h"
 #include "parse/QueryTokenSource.h"
 
 class KQDataQueryLanguage;
@@ -21,6 +22,12 @@ class QueryParser {
   // Both are borrowed: the parser releases neither.
   QueryParser(QueryTokenSource* source, KQDataQueryLanguage* target) noexcept
       : source_(source), target_(target) {}
+  // The library's own scanner is called directly, not through the
+  // interface: one token per call makes that call the hottest of a parse.
+  QueryParser(QueryScanner* scanner, KQDataQueryLanguage* target) noexcept
+      : source_(scanner), scanner_(scanner), target_(target) {}
+  QueryParser(std::nullptr_t, KQDataQueryLanguage* target) noexcept
+      : QueryParser(static_cast<QueryTokenSource*>(nullptr), target) {}
   QueryParser(const QueryParser&) = delete;
   QueryParser& operator=(const QueryParser&) = delete;
   virtual ~QueryParser() = default;
@@ -39,7 +46,20 @@ class QueryParser {
 
   // The next token; every code of 0 or below becomes the end of the input,
   // after which the source is not called again.
-  int nextToken(char** value) noexcept;
+  int nextToken(char** value) noexcept {
+    if (endSeen_) return TokenEndOfInput;
+    int code = TokenEndOfInput;
+    try {
+      code = scanner_ != nullptr ? scanner_->nextToken(value) : source_->nextToken(value);
+    } catch (...) {
+      fail(std::current_exception());
+    }
+    if (code <= 0) {
+      endSeen_ = true;
+      return TokenEndOfInput;
+    }
+    return code;
+  }
   void setDistinct(bool distinct) noexcept;
   void setAllColumns(bool all) noexcept;
   bool addColumn(const char* name, const char* alias) noexcept;
@@ -55,6 +75,7 @@ class QueryParser {
   void fail(std::exception_ptr failure) noexcept;
 
   QueryTokenSource* source_;
+  QueryScanner* scanner_ = nullptr;  // the same source, when it is one
   KQDataQueryLanguage* target_;
   std::exception_ptr failure_;
   bool endSeen_ = false;

@@ -36,7 +36,9 @@ class QueryScanner final : public QueryTokenSource {
   QueryScanner& operator=(const QueryScanner&) = delete;
   ~QueryScanner() override;
 
-  int nextToken(char** value) override;
+  int nextToken(char** value) override {
+    return finished_ ? TokenEndOfInput : scanToken(value, engine_);
+  }
   int reportError(const char* message) override;
   const char* errorText() override { return errors_.c_str(); }
   std::size_t listItemsAhead() const override;
