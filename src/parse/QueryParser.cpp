@@ -35,11 +35,11 @@ void trimRoom(std::vector<Item>& items) {
 
 template <typename Item>
 bool append(std::vector<Item>& items, const QueryTokenSource& source, const char* name,
-            const char* alias) {
+            std::size_t nameLength, const char* alias, std::size_t aliasLength) {
   makeRoomFor(items, source);
   Item& item = items.emplace_back();
-  if (name != nullptr) item.name.append(name, std::strlen(name));
-  if (alias != nullptr) item.alias.append(alias, std::strlen(alias));
+  if (name != nullptr) item.name.append(name, nameLength);
+  if (alias != nullptr) item.alias.append(alias, aliasLength);
   return true;
 }
 
@@ -77,7 +77,8 @@ void QueryParser::setAllColumns(bool all) noexcept {
 bool QueryParser::addColumn(const char* name, const char* alias) noexcept {
   if (failure_) return false;
   try {
-    return append(target_->columns(), *source_, name, alias);
+    return append(target_->columns(), *source_, name, name != nullptr ? lengthOf(name) : 0, alias,
+                  alias != nullptr ? lengthOf(alias) : 0);
   } catch (...) {
     fail(std::current_exception());
     return false;
@@ -87,7 +88,8 @@ bool QueryParser::addColumn(const char* name, const char* alias) noexcept {
 bool QueryParser::addTable(const char* name, const char* alias) noexcept {
   if (failure_) return false;
   try {
-    return append(target_->tables(), *source_, name, alias);
+    return append(target_->tables(), *source_, name, name != nullptr ? lengthOf(name) : 0, alias,
+                  alias != nullptr ? lengthOf(alias) : 0);
   } catch (...) {
     fail(std::current_exception());
     return false;

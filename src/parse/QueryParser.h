@@ -8,6 +8,7 @@
 #define KQDQL_PARSE_QUERYPARSER_H
 
 #include <cstddef>
+#include <cstring>
 #include <exception>
 
 #include "parse/QueryScanner.h"
@@ -73,6 +74,10 @@ class QueryParser {
 
  private:
   void fail(std::exception_ptr failure) noexcept;
+  // The length of a token text the source handed out.
+  std::size_t lengthOf(const char* text) const noexcept {
+    return scanner_ != nullptr ? scanner_->textLength(text) : std::strlen(text);
+  }
 
   QueryTokenSource* source_;
   QueryScanner* scanner_ = nullptr;  // the same source, when it is one

@@ -11,16 +11,6 @@
 
 namespace kqdql {
 
-char* QueryScanner::copyText(const char* bytes, std::size_t count) {
-  // Token texts are C strings from the C allocator: the parser owns them
-  // and releases them with free().
-  auto* copy = static_cast<char*>(std::malloc(count + 1));
-  if (copy == nullptr) throw std::bad_alloc();
-  std::memcpy(copy, bytes, count);
-  copy[count] = '\0';
-  return copy;
-}
-
 void QueryScanner::appendCodeUnit(const char* digits, std::size_t count) {
   // One to five decimal digits, kept to 16 bits as an unsigned short
   // conversion does.
@@ -49,6 +39,9 @@ int QueryScanner::finishQuotedText(char** value) {
       return reportError("internal parse error in literal string type definition");
   }
   *value = copyText(literal_.data(), literal_.size());
+  // A quoted text may hold a NUL byte, where the parser's C string ends:
+  // its length is counted.
+  lastText_ = nullptr;
   return code;
 }
 

@@ -8,6 +8,9 @@
 #define KQDQL_PARSE_QUERYSCANNER_H
 
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -43,6 +46,12 @@ class QueryScanner final : public QueryTokenSource {
   const char* errorText() override { return errors_.c_str(); }
   std::size_t listItemsAhead() const override;
 
+  // The length of a text that nextToken handed out and that is still
+  // held: the most recent one's is known without counting.
+  std::size_t textLength(const char* text) const noexcept {
+    return text == lastText_ ? lastTextLength_ : std::strlen(text);
+  }
+
   // The number of the line being scanned, from 1.
   int line() const noexcept { return line_; }
 
@@ -64,7 +73,17 @@ class QueryScanner final : public QueryTokenSource {
   int reportUnterminated(const char* what);
   void appendErrorLine(std::string_view message);
   void countLineFeeds(const char* bytes, std::size_t count) noexcept;
-  static char* copyText(const char* bytes, std::size_t count);
+  // A token text for the parser: a C string from the C allocator, which
+  // the parser owns and releases with free().
+  char* copyText(const char* bytes, std::size_t count) {
+    auto* copy = static_cast<char*>(std::malloc(count + 1));
+    if (copy == nullptr) throw std::bad_alloc();
+    std::memcpy(copy, bytes, count);
+    copy[count] = '\0';
+    lastText_ = copy;
+    lastTextLength_ = count;
+    return copy;
+  }
   // The length of a number's text without its trailing E and sign.
   static int withoutExponent(const char* text, int length) noexcept {
     return length - (text[length - 1] == '+' || text[length - 1] == '-' ? 2 : 1);
@@ -86,6 +105,10 @@ class QueryScanner final : public QueryTokenSource {
   // The most recent match, for the "syntax error detected on" message.
   const char* lastMatch_ = nullptr;
   std::size_t lastMatchLength_ = 0;
+  // The most recent token text handed out; the address of a text still
+  // held is this one only when it is this text.
+  const char* lastText_ = nullptr;
+  std::size_t lastTextLength_ = 0;
   // Set once the end of the input, or an unterminated text, was reached.
   bool finished_ = false;
 };
