@@ -14,33 +14,15 @@ namespace kqdql {
 
 namespace {
 
-// A list is sized once, at its first item, from the bound of the items the
-// rest of the text can still hold: a statement of many columns is then
-// neither moved from storage to ever larger storage while it is read nor
-// held twice while it moves. The bound never falls short, so the list only
-// grows step by step when the source cannot tell.
+// Lists are sized at their first item (QueryParser.h); one that ends up
+// much smaller than its room is trimmed when it holds more than this.
 constexpr std::size_t kTrimAbove = 16;
-
-template <typename Item>
-void makeRoomFor(std::vector<Item>& items, const QueryTokenSource& source) {
-  if (items.empty()) items.reserve(1 + source.listItemsAhead());
-}
 
 // The bound counts every comma of the rest of the text; when most of them
 // turned out not to separate items of this list, the spare room goes.
 template <typename Item>
 void trimRoom(std::vector<Item>& items) {
   if (items.capacity() > kTrimAbove && items.capacity() > 2 * items.size()) items.shrink_to_fit();
-}
-
-template <typename Item>
-bool append(std::vector<Item>& items, const QueryTokenSource& source, const char* name,
-            std::size_t nameLength, const char* alias, std::size_t aliasLength) {
-  makeRoomFor(items, source);
-  Item& item = items.emplace_back();
-  if (name != nullptr) item.name.append(name, nameLength);
-  if (alias != nullptr) item.alias.append(alias, aliasLength);
-  return true;
 }
 
 }  // namespace
@@ -72,28 +54,6 @@ void QueryParser::setDistinct(bool distinct) noexcept {
 
 void QueryParser::setAllColumns(bool all) noexcept {
   if (all) target_->allColumns(true);
-}
-
-bool QueryParser::addColumn(const char* name, const char* alias) noexcept {
-  if (failure_) return false;
-  try {
-    return append(target_->columns(), *source_, name, name != nullptr ? lengthOf(name) : 0, alias,
-                  alias != nullptr ? lengthOf(alias) : 0);
-  } catch (...) {
-    fail(std::current_exception());
-    return false;
-  }
-}
-
-bool QueryParser::addTable(const char* name, const char* alias) noexcept {
-  if (failure_) return false;
-  try {
-    return append(target_->tables(), *source_, name, name != nullptr ? lengthOf(name) : 0, alias,
-                  alias != nullptr ? lengthOf(alias) : 0);
-  } catch (...) {
-    fail(std::current_exception());
-    return false;
-  }
 }
 
 bool QueryParser::addTableQuery(const char* name) noexcept {

@@ -10,11 +10,12 @@
 #include <cstddef>
 #include <cstring>
 #include <exception>
+#include <vector>
+
+#include "KQDataQueryLanguage.h"
 
 #include "parse/QueryScanner.h"
 #include "parse/QueryTokenSource.h"
-
-class KQDataQueryLanguage;
 
 namespace kqdql {
 
@@ -63,8 +64,12 @@ class QueryParser {
   }
   void setDistinct(bool distinct) noexcept;
   void setAllColumns(bool all) noexcept;
-  bool addColumn(const char* name, const char* alias) noexcept;
-  bool addTable(const char* name, const char* alias) noexcept;
+  bool addColumn(const char* name, const char* alias) noexcept {
+    return append(target_->columns(), name, alias);
+  }
+  bool addTable(const char* name, const char* alias) noexcept {
+    return append(target_->tables(), name, alias);
+  }
   // A bare table reference: SELECT * FROM name.
   bool addTableQuery(const char* name) noexcept;
   // Clears the target, then records message with the token source.
@@ -74,6 +79,9 @@ class QueryParser {
 
  private:
   void fail(std::exception_ptr failure) noexcept;
+  // Adds an item of name and alias (either may be null) to items.
+  template <typename Item>
+  bool append(std::vector<Item>& items, const char* name, const char* alias) noexcept;
   // The length of a token text the source handed out.
   std::size_t lengthOf(const char* text) const noexcept {
     return scanner_ != nullptr ? scanner_->textLength(text) : std::strlen(text);
@@ -85,6 +93,26 @@ class QueryParser {
   std::exception_ptr failure_;
   bool endSeen_ = false;
 };
+
+template <typename Item>
+bool QueryParser::append(std::vector<Item>& items, const char* name, const char* alias) noexcept {
+  if (failure_) return false;
+  try {
+    // A list is sized once, at its first item, from the bound of the items
+    // the rest of the text can still hold: a statement of many columns is
+    // then neither moved from storage to ever larger storage while it is
+    // read nor held twice while it moves. The bound never falls short, so
+    // the list only grows step by step when the source cannot tell.
+    if (items.empty()) items.reserve(1 + source_->listItemsAhead());
+    Item& item = items.emplace_back();
+    if (name != nullptr) item.name.append(name, lengthOf(name));
+    if (alias != nullptr) item.alias.append(alias, lengthOf(alias));
+    return true;
+  } catch (...) {
+    fail(std::current_exception());
+    return false;
+  }
+}
 
 // The generated driver: 0 when the text is accepted, 1 when the parse
 // stopped at an error, 2 when the stacks overflowed.
