@@ -153,11 +153,13 @@ column_list
   | column_list COMMA column_item
   ;
 
+/* Most items have no alias: its release is skipped rather than called
+ * with nothing. */
 column_item
   : column_reference alias_opt         {
                                          const bool added = parser->addColumn($1, $2);
                                          std::free($1);
-                                         std::free($2);
+                                         if ($2 != nullptr) std::free($2);
                                          if (!added) YYABORT;
                                        }
   | LPAREN column_item RPAREN
@@ -198,7 +200,7 @@ table_item
   : table_reference alias_opt          {
                                          const bool added = parser->addTable($1, $2);
                                          std::free($1);
-                                         std::free($2);
+                                         if ($2 != nullptr) std::free($2);
                                          if (!added) YYABORT;
                                        }
   | LPAREN table_item RPAREN
