@@ -8,7 +8,8 @@
 //   kqdql_bench_count --memory WORKLOAD   one parse of a DQL workload, then
 //                                         the sizes of its text and of the
 //                                         heap the statement holds
-//   kqdql_bench_count --idle              nothing: the program's own heap
+//   kqdql_bench_count --idle              nothing: the program's own heap,
+//                                         its list of workloads included
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
       }
       return 0;
     }
-    if (first == "--idle") return 0;
+    // The list of workloads is the program's own, held for its whole run.
+    if (first == "--idle") return kqdql::bench::queryWorkloads().empty() ? 1 : 0;
     if (first == "--memory" && argc == 3) return parseOnce(argv[2]);
     if (argc != 3) {
       std::fprintf(stderr, "usage: %s --list | NAME N | --memory WORKLOAD | --idle\n", argv[0]);
