@@ -55,12 +55,19 @@ int QueryScanner::reportInvalidByte(char byte) {
 }
 
 int QueryScanner::reportUnterminated(const char* what) {
-  // At the end of the input the most recent match is empty.
-  lastMatchLength_ = 0;
-  finished_ = true;
+  finish();
   std::string message(what);
   message += '\'';
   return reportError(message.c_str());
+}
+
+void QueryScanner::finish() noexcept {
+  // At the end of the input the most recent match is empty.
+  lastMatchLength_ = 0;
+  finished_ = true;
+  // The engine reads no more of its buffer, which goes now rather than
+  // with the scanner: the parser's last items are not added beside it.
+  buffer_.release();
 }
 
 void QueryScanner::countLineFeeds(const char* bytes, std::size_t count) noexcept {

@@ -71,6 +71,8 @@ class QueryScanner final : public QueryTokenSource {
   int finishQuotedText(char** value);
   int reportInvalidByte(char byte);
   int reportUnterminated(const char* what);
+  // The end of the input is reached: nothing more is scanned.
+  void finish() noexcept;
   void appendErrorLine(std::string_view message);
   void countLineFeeds(const char* bytes, std::size_t count) noexcept;
   // A token text for the parser: a C string from the C allocator, which

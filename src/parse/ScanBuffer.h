@@ -44,6 +44,14 @@ class ScanBuffer {
   const char* data() const noexcept { return bytes_; }
   // The text's length, without the two end markers.
   std::size_t length() const noexcept { return length_; }
+  // Gives the text's storage back; the buffer is then empty.
+  void release() noexcept {
+    heap_.reset();
+    bytes_ = inline_;
+    length_ = 0;
+    inline_[0] = '\0';
+    inline_[1] = '\0';
+  }
   // Shortens the text; the end markers move with it.
   void truncate(std::size_t length) noexcept {
     if (length >= length_) return;
