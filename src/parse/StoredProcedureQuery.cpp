@@ -9,6 +9,14 @@
 
 namespace {
 
+constexpr const char* kNotAProcedureQuery =
+    "This query specification is not a stored procedure query";
+constexpr const char* kNoTable = "Missing tables in FROM clause";
+constexpr const char* kMoreThanOneTable =
+    "Not support the execution of more than one stored procedure in one query specification";
+constexpr const char* kUnreadableProcedure = "Unable to parse stored procedure specification";
+constexpr const char* kInvalidProcedure = "Invalid stored procedure specification";
+
 // Replaces the content of error, when there is one.
 void setError(kq_utf8string* error, const char* message) {
   if (error != nullptr) *error = kq_utf8string(message);
@@ -29,7 +37,7 @@ int countCustomParameters(const KQStoredProcedure& procedure) {
 bool readProcedure(const kq_utf8string& text, std::vector<KQDataQueryLanguage::Column>& columns,
                    KQStoredProcedure& procedure, kq_utf8string* error) {
   if (!KQDataQueryLanguage::isStoredProcedureDQL(text)) {
-    setError(error, "This query specification is not a stored procedure query");
+    setError(error, kNotAProcedureQuery);
     return false;
   }
   KQDataQueryLanguage statement;
@@ -39,21 +47,19 @@ bool readProcedure(const kq_utf8string& text, std::vector<KQDataQueryLanguage::C
     return false;
   }
   if (statement.tables().empty()) {
-    setError(error, "Missing tables in FROM clause");
+    setError(error, kNoTable);
     return false;
   }
   if (statement.tables().size() > 1) {
-    setError(error,
-             "Not support the execution of more than one stored procedure in one query "
-             "specification");
+    setError(error, kMoreThanOneTable);
     return false;
   }
   if (!KQStoredProcedure::parse(statement.tables().front().name, procedure)) {
-    setError(error, "Unable to parse stored procedure specification");
+    setError(error, kUnreadableProcedure);
     return false;
   }
   if (!procedure.isValid()) {
-    setError(error, "Invalid stored procedure specification");
+    setError(error, kInvalidProcedure);
     return false;
   }
   procedure.nbCustomParams(countCustomParameters(procedure));
