@@ -26,6 +26,10 @@ const std::string kNotADocument =
     "not a valid procedure or parameter document: it must be well-formed XML with a named "
     "Procedure element or a valid Parameter element\n";
 
+// The library's refusal of a FROM list with two procedure documents.
+const std::string kTwoProcedures =
+    "Not support the execution of more than one stored procedure in one query specification\n";
+
 ToolRun kqdql(const std::vector<std::string>& args, const std::string& input = std::string()) {
   return runProgram(KQDQL_CLI_PATH, args, input);
 }
@@ -272,8 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  1,
                  "",
-                 "Not support the execution of more than one stored procedure in one query "
-                 "specification\n"},
+                 kTwoProcedures},
         TextCase{"SpQueryRefusesUnreadableDocument",
                  {"spquery", "SELECT a FROM <Procedure/>"},
                  "",
