@@ -10,7 +10,7 @@
 
 #include "KQDataQueryLanguage.h"
 
-namespace kqdql::testing {
+namespace kqdql::test {
 
 using NamePairs = std::vector<std::pair<std::string, std::string>>;  // (name, alias)
 
@@ -54,6 +54,6 @@ inline ParsedStatement describe(const KQDataQueryLanguage& statement) {
   return out;
 }
 
-}  // namespace kqdql::testing
+}  // namespace kqdql::test
 
 #endif

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace kqdql::testing {
+namespace kqdql::test {
 
 namespace {
 
@@ -122,4 +122,4 @@ std::vector<std::string> scanTokens(const std::string& text) {
   return scanTokens(scanner);
 }
 
-}  // namespace kqdql::testing
+}  // namespace kqdql::test

@@ -7,7 +7,7 @@
 
 #include "parse/QueryScanner.h"
 
-namespace kqdql::testing {
+namespace kqdql::test {
 
 // "SELECT", "COMMA", "IDENTIFIER[a]", "*", "END", "ERROR": the code by its
 // grammar name, then the text handed back, if any, in brackets.
@@ -17,6 +17,6 @@ std::string describeToken(int code, const char* text);
 std::vector<std::string> scanTokens(QueryScanner& scanner);
 std::vector<std::string> scanTokens(const std::string& text);
 
-}  // namespace kqdql::testing
+}  // namespace kqdql::test
 
 #endif

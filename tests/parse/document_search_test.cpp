@@ -10,7 +10,7 @@
 
 #include "parse/StoredProcedureSpecs.h"
 
-namespace kqdql::testing {
+namespace kqdql::test {
 namespace {
 
 using namespace std::string_literals;
@@ -244,4 +244,4 @@ TEST(ScanText, AgreesWithReplacingDocumentByDocumentOnMixedTexts) {
 }
 
 }  // namespace
-}  // namespace kqdql::testing
+}  // namespace kqdql::test

@@ -9,7 +9,7 @@
 #include "KQDataQueryLanguage.h"
 #include "ParseResult.h"
 
-namespace kqdql::testing {
+namespace kqdql::test {
 namespace {
 
 using namespace std::string_literals;
@@ -206,4 +206,4 @@ TEST(EntryLargeTexts, ManyDocuments) {
 }
 
 }  // namespace
-}  // namespace kqdql::testing
+}  // namespace kqdql::test

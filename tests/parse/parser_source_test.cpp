@@ -13,7 +13,7 @@
 #include "parse/QueryParser.h"
 #include "parse/QueryTokenSource.h"
 
-namespace kqdql::testing {
+namespace kqdql::test {
 namespace {
 
 using Query = KQDataQueryLanguage;
@@ -163,4 +163,4 @@ TEST(QueryParserSource, PassesOnAnExceptionFromTheErrorText) {
 }
 
 }  // namespace
-}  // namespace kqdql::testing
+}  // namespace kqdql::test

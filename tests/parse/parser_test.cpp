@@ -8,7 +8,7 @@
 #include "KQDataQueryLanguage.h"
 #include "ParseResult.h"
 
-namespace kqdql::testing {
+namespace kqdql::test {
 namespace {
 
 using Query = KQDataQueryLanguage;
@@ -248,4 +248,4 @@ TEST(ParserStacks, OverflowInsideASearchCondition) {
 }
 
 }  // namespace
-}  // namespace kqdql::testing
+}  // namespace kqdql::test

@@ -8,7 +8,7 @@
 #include "ScanTokens.h"
 #include "parse/QueryScanner.h"
 
-namespace kqdql::testing {
+namespace kqdql::test {
 namespace {
 
 using Tokens = std::vector<std::string>;
@@ -292,4 +292,4 @@ TEST(ScannerBytes, ANulByteIsAnInvalidCharacter) {
 }
 
 }  // namespace
-}  // namespace kqdql::testing
+}  // namespace kqdql::test

@@ -9,7 +9,7 @@
 #include "KQDataQueryLanguage.h"
 #include "KQStoredProcedure.h"
 
-namespace kqdql::testing {
+namespace kqdql::test {
 namespace {
 
 using Query = KQDataQueryLanguage;
@@ -149,4 +149,4 @@ INSTANTIATE_TEST_SUITE_P(Texts, StoredProcedureQueryFails, ::testing::ValuesIn(k
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace kqdql::testing
+}  // namespace kqdql::test

@@ -7,7 +7,7 @@
 
 #include "KQStoredProcedure.h"
 
-namespace testdata {
+namespace kqdql::test {
 
 inline KQStoredProcedure workedExample() {
   using P = KQStoredProcedure;
@@ -44,6 +44,6 @@ inline const std::string kWorkedExampleDocument =
     "  <Parameter name=\"total\" type=\"Float64\" mode=\"Out\"/>\n\r"
     "</Procedure>";
 
-}  // namespace testdata
+}  // namespace kqdql::test
 
 #endif

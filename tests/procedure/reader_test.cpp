@@ -268,14 +268,14 @@ INSTANTIATE_TEST_SUITE_P(
                         "<Procedure name=\"P\">text<![CDATA[<Parameter/>]]><!-- c --><?pi x?>"
                         "</Procedure>",
                         true, named("P"), -1},
-                    ProcedureRow{"WorkedExample", testdata::kWorkedExampleDocument, true,
-                                 testdata::workedExample(), 2}),
+                    ProcedureRow{"WorkedExample", kqdql::test::kWorkedExampleDocument, true,
+                                 kqdql::test::workedExample(), 2}),
     [](const testing::TestParamInfo<ProcedureRow>& info) { return info.param.label; });
 
 TEST(Reader, WorkedExampleKeepsTypesModesAndFormats) {
   P procedure;
-  ASSERT_TRUE(P::parse(testdata::kWorkedExampleDocument, procedure));
-  const P expected = testdata::workedExample();
+  ASSERT_TRUE(P::parse(kqdql::test::kWorkedExampleDocument, procedure));
+  const P expected = kqdql::test::workedExample();
   ASSERT_EQ(procedure.parameters().size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
     const P::Parameter& got = procedure.parameters()[i];
@@ -311,8 +311,8 @@ TEST(Reader, ConstructorFromCharacterTextReadsXml) {
   const P fromNull(static_cast<const char*>(nullptr));
   EXPECT_EQ(fromNull, P());
 
-  const P fromDocument(testdata::kWorkedExampleDocument.c_str());
-  EXPECT_EQ(fromDocument, testdata::workedExample());
+  const P fromDocument(kqdql::test::kWorkedExampleDocument.c_str());
+  EXPECT_EQ(fromDocument, kqdql::test::workedExample());
   EXPECT_EQ(fromDocument.activeFlux(), 2);
 }
 
@@ -348,7 +348,8 @@ INSTANTIATE_TEST_SUITE_P(
                        return p;
                      }()},
         ParameterRow{"ProcedureDocumentFails", "<Procedure name=\"P\"/>", false, P::Parameter()},
-        ParameterRow{"WorkedExampleFails", testdata::kWorkedExampleDocument, false, P::Parameter()},
+        ParameterRow{"WorkedExampleFails", kqdql::test::kWorkedExampleDocument, false,
+                     P::Parameter()},
         ParameterRow{"OptionFails", "<Root><Option name=\"ActiveFlux\" value=\"1\"/></Root>", false,
                      P::Parameter()},
         ParameterRow{"SecondOfTwoWins",
@@ -360,8 +361,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParameterRow{"UnknownModeIsIn", "<Parameter name=\"a\" mode=\"Both\" value=\"1\"/>", true,
                      param("a", P::Default, "1")},
         ParameterRow{"NotWellFormed", "<Parameter name=\"a\" value=\"1\">", false, P::Parameter()},
-        ParameterRow{"WorkedExampleRow", testdata::kWorkedExampleRow3, true,
-                     testdata::workedExample().parameters()[0]}),
+        ParameterRow{"WorkedExampleRow", kqdql::test::kWorkedExampleRow3, true,
+                     kqdql::test::workedExample().parameters()[0]}),
     [](const testing::TestParamInfo<ParameterRow>& info) { return info.param.label; });
 
 // The messages and error types raised inside the reader, seen by calling

@@ -29,10 +29,10 @@ std::string written(const P::Parameter& parameter) {
 }
 
 TEST(Writer, WorkedExampleByteForByte) {
-  P procedure = testdata::workedExample();
-  EXPECT_EQ(written(procedure), testdata::kWorkedExampleDocument);
-  EXPECT_EQ(procedure.toString().str(), testdata::kWorkedExampleDocument);
-  EXPECT_EQ(written(procedure.parameters()[0]), testdata::kWorkedExampleRow3);
+  P procedure = kqdql::test::workedExample();
+  EXPECT_EQ(written(procedure), kqdql::test::kWorkedExampleDocument);
+  EXPECT_EQ(procedure.toString().str(), kqdql::test::kWorkedExampleDocument);
+  EXPECT_EQ(written(procedure.parameters()[0]), kqdql::test::kWorkedExampleRow3);
 
   procedure.activeFlux(-1);
   procedure.parameters().clear();
@@ -41,7 +41,7 @@ TEST(Writer, WorkedExampleByteForByte) {
 }
 
 TEST(Writer, LineBreaksAreLfCrWithNoneAtEitherEnd) {
-  const std::string document = written(testdata::workedExample());
+  const std::string document = written(kqdql::test::workedExample());
   ASSERT_FALSE(document.empty());
   std::size_t lfCr = 0;
   for (std::size_t i = 0; i < document.size(); ++i) {
@@ -189,8 +189,8 @@ TEST(Writer, InvalidDescriptorsGiveFalseAndEmptyText) {
 }
 
 TEST(Writer, DescriptionDoesNotChangeTheDocument) {
-  P a = testdata::workedExample();
-  P b = testdata::workedExample();
+  P a = kqdql::test::workedExample();
+  P b = kqdql::test::workedExample();
   b.description("something else entirely");
   EXPECT_EQ(written(a), written(b));
 }

@@ -7,7 +7,7 @@
 
 #include "KQDataQueryLanguage.h"
 
-namespace querytest {
+namespace kqdql::test {
 
 using Query = KQDataQueryLanguage;
 using Condition = Query::Condition;
@@ -86,6 +86,6 @@ inline const char* const kExampleText =
     "ORDER BY \r\n"
     "  TOTAL DESC,   C.NAME,   C.CITY ASC\r\n";
 
-}  // namespace querytest
+}  // namespace kqdql::test
 
 #endif

@@ -57,7 +57,7 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); 
 
 namespace {
 
-using namespace querytest;
+using namespace kqdql::test;
 
 // Makes the n-th allocation from now fail.
 void arm(long n) {

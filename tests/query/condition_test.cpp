@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace querytest;
+using namespace kqdql::test;
 
 const Expression kA1("A", Query::OpEqual, "1");
 const Expression kB2("B", Query::OpNotEqual, "2");

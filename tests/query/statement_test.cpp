@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace querytest;
+using namespace kqdql::test;
 
 const Expression kValid("A", Query::OpEqual, "1");
 const Expression kNoRight("C.FAX", Query::OpIsNull, "");

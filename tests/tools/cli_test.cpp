@@ -14,10 +14,10 @@
 
 namespace {
 
-using kqdql::testing::JsonValue;
-using kqdql::testing::parseJson;
-using kqdql::testing::runProgram;
-using kqdql::testing::ToolRun;
+using kqdql::test::JsonValue;
+using kqdql::test::parseJson;
+using kqdql::test::runProgram;
+using kqdql::test::ToolRun;
 
 const std::string kExamples = KQDQL_EXAMPLES_DIR;
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace kqdql::testing {
+namespace kqdql::test {
 
 namespace {
 
@@ -290,4 +290,4 @@ bool parseJson(std::string_view text, JsonValue& value, std::string& error) {
   return Reader(text).readDocument(value, error);
 }
 
-}  // namespace kqdql::testing
+}  // namespace kqdql::test

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace kqdql::testing {
+namespace kqdql::test {
 
 struct JsonValue {
   enum class Type { Null, Boolean, Number, String, Array, Object };
@@ -30,6 +30,6 @@ struct JsonValue {
 // Reads text as one JSON value; false with a message on the first error.
 bool parseJson(std::string_view text, JsonValue& value, std::string& error);
 
-}  // namespace kqdql::testing
+}  // namespace kqdql::test
 
 #endif

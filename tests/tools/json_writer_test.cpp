@@ -13,8 +13,8 @@ namespace {
 
 using kqdql::cli::appendJsonString;
 using kqdql::cli::JsonWriter;
-using kqdql::testing::JsonValue;
-using kqdql::testing::parseJson;
+using kqdql::test::JsonValue;
+using kqdql::test::parseJson;
 
 std::string jsonQuoted(const std::string& bytes) {
   std::string out;

@@ -12,7 +12,7 @@
 
 extern char** environ;
 
-namespace kqdql::testing {
+namespace kqdql::test {
 
 namespace {
 
@@ -118,4 +118,4 @@ ToolRun runProgram(const std::string& program, const std::vector<std::string>& a
   return run;
 }
 
-}  // namespace kqdql::testing
+}  // namespace kqdql::test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace kqdql::testing {
+namespace kqdql::test {
 
 struct ToolRun {
   bool exited = false;  // ended through exit(), not by a signal
@@ -22,6 +22,6 @@ struct ToolRun {
 ToolRun runProgram(const std::string& program, const std::vector<std::string>& args,
                    const std::string& input = std::string());
 
-}  // namespace kqdql::testing
+}  // namespace kqdql::test
 
 #endif
