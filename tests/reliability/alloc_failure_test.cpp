@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(SampleProcedureQueries, StoredProcedureQueryUnderAlloca
                          ::testing::ValuesIn(sampleProcedureQueries()));
 
 TEST(ReadUnderAllocationFailure, ProcedureDocument) {
-  sweep(readProcedureOperation(sampleProcedureDocument()));
+  sweep(readProcedureOperation(workedExampleDocument()));
 }
 
 TEST(ReadUnderAllocationFailure, BrokenProcedureDocument) {
@@ -271,15 +271,15 @@ TEST(ReadUnderAllocationFailure, BrokenProcedureDocument) {
 }
 
 TEST(ReadUnderAllocationFailure, ParameterDocument) {
-  sweep(readParameterOperation(sampleParameterDocument()));
+  sweep(readParameterOperation(workedExampleParameterDocument()));
 }
 
-TEST(WriteUnderAllocationFailure, Statement) { sweep(writeOperation(sampleStatement())); }
+TEST(WriteUnderAllocationFailure, Statement) { sweep(writeOperation(exampleStatement())); }
 
-TEST(WriteUnderAllocationFailure, Procedure) { sweep(writeOperation(sampleProcedure())); }
+TEST(WriteUnderAllocationFailure, Procedure) { sweep(writeOperation(workedExampleProcedure())); }
 
 TEST(WriteUnderAllocationFailure, Parameter) {
-  sweep(writeOperation(sampleProcedure().parameters().front()));
+  sweep(writeOperation(workedExampleProcedure().parameters().front()));
 }
 
 }  // namespace
