@@ -1,6 +1,9 @@
 #include "workloads.h"
 
 #include <stdexcept>
+#include <vector>
+
+#include "worked_example.h"
 
 namespace kqdql::bench {
 
@@ -39,35 +42,18 @@ std::string columnsQueryOfSize(std::size_t bytes) {
   return exactly(text + " FROM t");
 }
 
-namespace {
-
-// The worked example's parameters; copies after the first get a suffix.
-void addExampleParameters(KQStoredProcedure& procedure, const std::string& suffix) {
-  KQStoredProcedure::Parameter from(kq_utf8string("from_date" + suffix), KQStoredProcedure::Date,
-                                    kq_utf8string("2008-01-01"));
-  from.prompt(kq_utf8string("Start date <inclusive>"));
-  KQStoredProcedure::Parameter region(kq_utf8string("region" + suffix), KQStoredProcedure::String,
-                                      kq_utf8string("A&B \"north\""));
-  region.mode(KQStoredProcedure::InOut);
-  KQStoredProcedure::Parameter total(kq_utf8string("total" + suffix), KQStoredProcedure::Float64);
-  total.mode(KQStoredProcedure::Out);
-  procedure.parameters().push_back(from);
-  procedure.parameters().push_back(region);
-  procedure.parameters().push_back(total);
-}
-
-}  // namespace
-
 KQStoredProcedure exampleProcedure(std::size_t parameterCount) {
-  KQStoredProcedure procedure(kq_utf8string("SALES"), kq_utf8string("dbo"),
-                              kq_utf8string("GetOrders"), kq_utf8string());
-  procedure.uid(kq_utf8string("42"));
-  procedure.description(kq_utf8string("Orders by date"));
-  procedure.activeFlux(2);
-  for (std::size_t copy = 0; procedure.parameters().size() < parameterCount; ++copy) {
-    addExampleParameters(procedure, copy == 0 ? std::string() : "_" + std::to_string(copy));
+  KQStoredProcedure procedure = test::workedExampleProcedure();
+  const std::vector<KQStoredProcedure::Parameter> example = procedure.parameters();
+  procedure.parameters().clear();
+  // Copies after the first get a suffix to their names.
+  for (std::size_t i = 0; i < parameterCount; ++i) {
+    KQStoredProcedure::Parameter parameter = example[i % example.size()];
+    const std::size_t copy = i / example.size();
+    if (copy != 0)
+      parameter.name(kq_utf8string(parameter.name().str() + "_" + std::to_string(copy)));
+    procedure.parameters().push_back(parameter);
   }
-  procedure.parameters().resize(parameterCount);
   return procedure;
 }
 
@@ -76,17 +62,7 @@ std::string exampleDocument(std::size_t parameterCount) {
   if (!KQStoredProcedure::toString(exampleProcedure(parameterCount), document)) {
     throw std::runtime_error("the example procedure does not write");
   }
-  // The worked example, row by row, as the format describes it.
-  static const char* const kExample =
-      "<Procedure uid=\"42\" qualifier=\"SALES\" owner=\"dbo\" name=\"GetOrders\">\n\r"
-      "  <Option name=\"ActiveFlux\" value=\"2\"/>\n\r"
-      "  <Parameter name=\"from_date\" type=\"Date\" value=\"2008-01-01\" "
-      "formatString=\"yyyy-MM-dd\" prompt=\"Start date &lt;inclusive&gt;\"/>\n\r"
-      "  <Parameter name=\"region\" type=\"String\" value=\"A&amp;B &quot;north&quot;\" "
-      "mode=\"InOut\"/>\n\r"
-      "  <Parameter name=\"total\" type=\"Float64\" mode=\"Out\"/>\n\r"
-      "</Procedure>";
-  if (parameterCount == 3 && document.str() != kExample) {
+  if (parameterCount == 3 && document.str() != test::workedExampleDocument()) {
     throw std::runtime_error("the example procedure does not write the worked example");
   }
   return document.str();

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "KQStoredProcedure.h"
-#include "WorkedExample.h"
 #include "procedure/StoredProcedureXmlHandler.h"
 #include "procedure/invalid_xml_data.h"
+#include "worked_example.h"
 
 namespace {
 
@@ -268,14 +268,14 @@ INSTANTIATE_TEST_SUITE_P(
                         "<Procedure name=\"P\">text<![CDATA[<Parameter/>]]><!-- c --><?pi x?>"
                         "</Procedure>",
                         true, named("P"), -1},
-                    ProcedureRow{"WorkedExample", kqdql::test::kWorkedExampleDocument, true,
-                                 kqdql::test::workedExample(), 2}),
+                    ProcedureRow{"WorkedExample", kqdql::test::workedExampleDocument(), true,
+                                 kqdql::test::workedExampleProcedure(), 2}),
     [](const testing::TestParamInfo<ProcedureRow>& info) { return info.param.label; });
 
 TEST(Reader, WorkedExampleKeepsTypesModesAndFormats) {
   P procedure;
-  ASSERT_TRUE(P::parse(kqdql::test::kWorkedExampleDocument, procedure));
-  const P expected = kqdql::test::workedExample();
+  ASSERT_TRUE(P::parse(kqdql::test::workedExampleDocument(), procedure));
+  const P expected = kqdql::test::workedExampleProcedure();
   ASSERT_EQ(procedure.parameters().size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
     const P::Parameter& got = procedure.parameters()[i];
@@ -311,8 +311,8 @@ TEST(Reader, ConstructorFromCharacterTextReadsXml) {
   const P fromNull(static_cast<const char*>(nullptr));
   EXPECT_EQ(fromNull, P());
 
-  const P fromDocument(kqdql::test::kWorkedExampleDocument.c_str());
-  EXPECT_EQ(fromDocument, kqdql::test::workedExample());
+  const P fromDocument(kqdql::test::workedExampleDocument().c_str());
+  EXPECT_EQ(fromDocument, kqdql::test::workedExampleProcedure());
   EXPECT_EQ(fromDocument.activeFlux(), 2);
 }
 
@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                        return p;
                      }()},
         ParameterRow{"ProcedureDocumentFails", "<Procedure name=\"P\"/>", false, P::Parameter()},
-        ParameterRow{"WorkedExampleFails", kqdql::test::kWorkedExampleDocument, false,
+        ParameterRow{"WorkedExampleFails", kqdql::test::workedExampleDocument(), false,
                      P::Parameter()},
         ParameterRow{"OptionFails", "<Root><Option name=\"ActiveFlux\" value=\"1\"/></Root>", false,
                      P::Parameter()},
@@ -361,8 +361,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParameterRow{"UnknownModeIsIn", "<Parameter name=\"a\" mode=\"Both\" value=\"1\"/>", true,
                      param("a", P::Default, "1")},
         ParameterRow{"NotWellFormed", "<Parameter name=\"a\" value=\"1\">", false, P::Parameter()},
-        ParameterRow{"WorkedExampleRow", kqdql::test::kWorkedExampleRow3, true,
-                     kqdql::test::workedExample().parameters()[0]}),
+        ParameterRow{"WorkedExampleRow", kqdql::test::workedExampleParameterDocument(), true,
+                     kqdql::test::workedExampleProcedure().parameters()[0]}),
     [](const testing::TestParamInfo<ParameterRow>& info) { return info.param.label; });
 
 // The messages and error types raised inside the reader, seen by calling

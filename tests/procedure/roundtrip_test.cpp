@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "KQStoredProcedure.h"
-#include "WorkedExample.h"
 
 namespace {
 

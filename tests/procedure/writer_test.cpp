@@ -6,8 +6,8 @@
 #include <string>
 
 #include "KQStoredProcedure.h"
-#include "WorkedExample.h"
 #include "procedure/StoredProcedureXmlHandler.h"
+#include "worked_example.h"
 
 namespace {
 
@@ -29,19 +29,18 @@ std::string written(const P::Parameter& parameter) {
 }
 
 TEST(Writer, WorkedExampleByteForByte) {
-  P procedure = kqdql::test::workedExample();
-  EXPECT_EQ(written(procedure), kqdql::test::kWorkedExampleDocument);
-  EXPECT_EQ(procedure.toString().str(), kqdql::test::kWorkedExampleDocument);
-  EXPECT_EQ(written(procedure.parameters()[0]), kqdql::test::kWorkedExampleRow3);
+  P procedure = kqdql::test::workedExampleProcedure();
+  EXPECT_EQ(written(procedure), kqdql::test::workedExampleDocument());
+  EXPECT_EQ(procedure.toString().str(), kqdql::test::workedExampleDocument());
+  EXPECT_EQ(written(procedure.parameters()[0]), kqdql::test::workedExampleParameterDocument());
 
   procedure.activeFlux(-1);
   procedure.parameters().clear();
-  EXPECT_EQ(written(procedure),
-            "<Procedure uid=\"42\" qualifier=\"SALES\" owner=\"dbo\" name=\"GetOrders\"/>");
+  EXPECT_EQ(written(procedure), kqdql::test::workedExampleBareDocument());
 }
 
 TEST(Writer, LineBreaksAreLfCrWithNoneAtEitherEnd) {
-  const std::string document = written(kqdql::test::workedExample());
+  const std::string document = written(kqdql::test::workedExampleProcedure());
   ASSERT_FALSE(document.empty());
   std::size_t lfCr = 0;
   for (std::size_t i = 0; i < document.size(); ++i) {
@@ -189,8 +188,8 @@ TEST(Writer, InvalidDescriptorsGiveFalseAndEmptyText) {
 }
 
 TEST(Writer, DescriptionDoesNotChangeTheDocument) {
-  P a = kqdql::test::workedExample();
-  P b = kqdql::test::workedExample();
+  P a = kqdql::test::workedExampleProcedure();
+  P b = kqdql::test::workedExampleProcedure();
   b.description("something else entirely");
   EXPECT_EQ(written(a), written(b));
 }

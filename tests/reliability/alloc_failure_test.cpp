@@ -1,8 +1,10 @@
-// Allocation failure: each operation that reads or writes outside text runs
-// with its 1st, 2nd, 3rd ... allocation refused, until it runs through
-// without a refusal; once refusing only that allocation and once refusing
-// every allocation from it on. Each refusal must give false with the
-// target cleared, let no exception out, and leave no block behind.
+// Allocation failure: each operation runs with its 1st, 2nd, 3rd ...
+// allocation refused, until it runs through without a refusal; once
+// refusing only that allocation and once refusing every allocation from it
+// on. The operations that read or write outside text must give false with
+// the target cleared and let no exception out; rendering an element,
+// copying and assigning must let std::bad_alloc pass. None may leave a
+// block behind.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -200,18 +202,125 @@ Operation readParameterOperation(const std::string& text) {
 }
 
 // The static toString functions, which must give false and an empty text.
+// The statement's also takes an error text, which it never writes.
+template <typename Object>
+bool writeText(const Object& object, kq_utf8string& out, kq_utf8string&) {
+  return Object::toString(object, out);
+}
+
+bool writeText(const Query& statement, kq_utf8string& out, kq_utf8string& error) {
+  return Query::toString(statement, out, &error);
+}
+
 template <typename Object>
 Operation writeOperation(const Object& object) {
   kq_utf8string reference;
-  const bool expected = Object::toString(object, reference);
+  kq_utf8string referenceError("untouched");
+  const bool expected = writeText(object, reference, referenceError);
   return [=](long nth, bool persistent) {
     const Object copy(object);
     kq_utf8string out;
+    kq_utf8string error("untouched");
     Outcome outcome;
     const bool result =
-        runRefusing(nth, persistent, outcome, [&] { return Object::toString(copy, out); });
-    outcome.problem = judge(outcome, result, expected, out == reference, out.empty());
+        runRefusing(nth, persistent, outcome, [&] { return writeText(copy, out, error); });
+    const bool untouched = error == referenceError;
+    outcome.problem =
+        judge(outcome, result, expected, out == reference && untouched, out.empty() && untouched);
     return outcome;
+  };
+}
+
+// The statement's member toString(): its cached text is empty after a
+// refusal, and the next call without one gives the whole text again.
+Operation memberTextOperation(const Query& statement) {
+  const std::string reference = Query(statement).toString().str();
+  return [=](long nth, bool persistent) {
+    Query copy(statement);
+    bool same = false;
+    bool empty = false;
+    Outcome outcome;
+    const bool result = runRefusing(nth, persistent, outcome, [&] {
+      const kq_utf8string& text = copy.toString();
+      same = text.str() == reference;
+      empty = text.empty();
+      return !empty;
+    });
+    outcome.problem = judge(outcome, result, true, same, empty);
+    if (outcome.problem == nullptr && copy.toString().str() != reference) {
+      outcome.problem = "the next call does not give the text";
+    }
+    return outcome;
+  };
+}
+
+// For the operations that let std::bad_alloc pass to their caller (the
+// element classes' text, copying and assigning): runs change with the
+// allocation refused; a refusal must come out as that exception, a run
+// without one must not throw. check, called outside the refusal with
+// whether change threw, names what is wrong with the result or gives null.
+template <typename Change, typename Check>
+Outcome runLettingBadAllocPass(long nth, bool persistent, Change change, Check check) {
+  Outcome outcome;
+  bool thrown = false;
+  runRefusing(nth, persistent, outcome, [&] {
+    try {
+      change();
+    } catch (const std::bad_alloc&) {
+      thrown = true;
+    }
+    return true;
+  });
+  if (outcome.problem == nullptr && thrown != outcome.refused) {
+    outcome.problem = thrown ? "std::bad_alloc without a refusal"
+                             : "a refusal did not come out as std::bad_alloc";
+  }
+  if (outcome.problem == nullptr) outcome.problem = check(thrown);
+  return outcome;
+}
+
+Operation columnTextOperation(const Query::Column& column) {
+  kq_utf8string reference;
+  column.toString(reference);
+  return [=](long nth, bool persistent) {
+    kq_utf8string out;
+    return runLettingBadAllocPass(
+        nth, persistent, [&] { column.toString(out); },
+        [&](bool thrown) -> const char* {
+          return thrown || out == reference ? nullptr : "differs from the run without refusal";
+        });
+  };
+}
+
+template <typename Object>
+Operation copyOperation(const Object& source) {
+  return [=](long nth, bool persistent) {
+    return runLettingBadAllocPass(
+        nth, persistent, [&] { const Object copy(source); },
+        [](bool) -> const char* { return nullptr; });
+  };
+}
+
+std::string textOf(const Query::Condition& condition) {
+  kq_utf8string text;
+  condition.toString(text);
+  return text.str();
+}
+
+// Assignment gives the strong guarantee: a refusal leaves the target as it
+// was.
+Operation conditionAssignmentOperation(const Query::Condition& source,
+                                       const Query::Condition& target) {
+  const std::string before = textOf(target);
+  const std::string after = textOf(source);
+  return [=](long nth, bool persistent) {
+    Query::Condition assigned(target);
+    return runLettingBadAllocPass(
+        nth, persistent, [&] { assigned = source; },
+        [&](bool thrown) -> const char* {
+          if (textOf(assigned) == (thrown ? before : after)) return nullptr;
+          return thrown ? "the refused assignment changed the target" : "the assignment is wrong";
+        });
   };
 }
 
@@ -263,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(SampleProcedureQueries, StoredProcedureQueryUnderAlloca
                          ::testing::ValuesIn(sampleProcedureQueries()));
 
 TEST(ReadUnderAllocationFailure, ProcedureDocument) {
-  sweep(readProcedureOperation(sampleProcedureDocument()));
+  sweep(readProcedureOperation(workedExampleDocument()));
 }
 
 TEST(ReadUnderAllocationFailure, BrokenProcedureDocument) {
@@ -271,15 +380,42 @@ TEST(ReadUnderAllocationFailure, BrokenProcedureDocument) {
 }
 
 TEST(ReadUnderAllocationFailure, ParameterDocument) {
-  sweep(readParameterOperation(sampleParameterDocument()));
+  sweep(readParameterOperation(workedExampleParameterDocument()));
 }
 
-TEST(WriteUnderAllocationFailure, Statement) { sweep(writeOperation(sampleStatement())); }
+TEST(WriteUnderAllocationFailure, Statement) { sweep(writeOperation(exampleStatement())); }
 
-TEST(WriteUnderAllocationFailure, Procedure) { sweep(writeOperation(sampleProcedure())); }
+TEST(WriteUnderAllocationFailure, StatementMemberText) {
+  sweep(memberTextOperation(exampleStatement()));
+}
+
+TEST(WriteUnderAllocationFailure, ColumnLetsBadAllocPass) {
+  sweep(columnTextOperation(Query::Column("A_NAME_LONGER_THAN_ANY_SMALL_STRING", "AND_AN_ALIAS")));
+}
+
+TEST(WriteUnderAllocationFailure, Procedure) { sweep(writeOperation(workedExampleProcedure())); }
 
 TEST(WriteUnderAllocationFailure, Parameter) {
-  sweep(writeOperation(sampleProcedure().parameters().front()));
+  sweep(writeOperation(workedExampleProcedure().parameters().front()));
+}
+
+// The predicates of both levels and the nested node itself.
+TEST(CopyUnderAllocationFailure, Condition) {
+  EXPECT_GT(sweep(copyOperation(exampleStatement().condition())), 2);
+}
+
+TEST(CopyUnderAllocationFailure, Statement) {
+  EXPECT_GT(sweep(copyOperation(exampleStatement())), 5);
+}
+
+TEST(CopyUnderAllocationFailure, ConditionAssignmentKeepsTheTarget) {
+  Query::Condition target;
+  target.conditionOperator = Query::CondOr;
+  target.expressions.emplace_back("T", Query::OpLess, "9");
+  target.subCondition = new Query::Condition;
+  target.subCondition->conditionOperator = Query::CondOr;
+  target.subCondition->expressions.emplace_back("U", Query::OpLess, "8");
+  EXPECT_GT(sweep(conditionAssignmentOperation(exampleStatement().condition(), target)), 2);
 }
 
 }  // namespace

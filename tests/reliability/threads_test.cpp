@@ -47,8 +47,8 @@ std::string readResult(const std::string& document) {
 }
 
 std::string writeResult() {
-  Query statement = sampleStatement();
-  Procedure procedure = sampleProcedure();
+  Query statement = exampleStatement();
+  Procedure procedure = workedExampleProcedure();
   kq_utf8string statementText;
   kq_utf8string procedureText;
   Query::toString(statement, statementText);
@@ -60,7 +60,7 @@ std::string writeResult() {
 struct Inputs {
   std::vector<std::string> queries = sampleQueries();
   std::vector<std::string> procedureQueries = sampleProcedureQueries();
-  std::vector<std::string> documents = {sampleProcedureDocument(), sampleParameterDocument(),
+  std::vector<std::string> documents = {workedExampleDocument(), workedExampleParameterDocument(),
                                         "<Procedure name=\"P\"/>", "<Procedure"};
 };
 

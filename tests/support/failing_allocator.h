@@ -7,8 +7,8 @@
 // them). Once armed, allocations are counted from 1 and the chosen one is
 // refused: operator new throws std::bad_alloc, the C allocator returns
 // null. Nothing in the library knows about it.
-#ifndef KQDQL_TESTS_RELIABILITY_FAILING_ALLOCATOR_H
-#define KQDQL_TESTS_RELIABILITY_FAILING_ALLOCATOR_H
+#ifndef KQDQL_TESTS_SUPPORT_FAILING_ALLOCATOR_H
+#define KQDQL_TESTS_SUPPORT_FAILING_ALLOCATOR_H
 
 namespace kqdql::test {
 
