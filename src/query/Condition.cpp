@@ -92,16 +92,17 @@ void Condition::clear() {
 bool Condition::empty() const { return expressions.empty(); }
 
 bool Condition::isValid() const {
-  for (const Condition* node = this; node != nullptr; node = node->subCondition) {
-    if (node->expressions.empty()) {
-      // Without predicates only the next level is looked at: it must not
-      // have predicates of its own.
-      const Condition* nested = node->subCondition;
-      return nested == nullptr || nested->expressions.empty();
-    }
+  // The text of a chain ends at its first condition without predicates,
+  // so nothing below that one may have predicates: they would be dropped
+  // from the text without a word.
+  const Condition* node = this;
+  for (; node != nullptr && !node->expressions.empty(); node = node->subCondition) {
     for (const ConditionExpression& expression : node->expressions) {
       if (!expression.isValid()) return false;
     }
+  }
+  for (; node != nullptr; node = node->subCondition) {
+    if (!node->expressions.empty()) return false;
   }
   return true;
 }

@@ -142,6 +142,26 @@ const StatementRow kTextRows[] = {
        buildChain(q.condition(), {{Query::CondOr, {kValid}}, {Query::CondAnd, {}}});
      },
      true, "SELECT \r\n  * \r\nWHERE \r\n  ( ( A = 1 ) )\r\n"},
+    {"WHERE filter below two empty levels makes the statement invalid",
+     [](Query& q) {
+       q.allColumns(true);
+       q.tables().emplace_back("T");
+       buildChain(q.condition(), {{Query::CondAnd, {}},
+                                  {Query::CondAnd, {}},
+                                  {Query::CondAnd, {Expression("OWNER", Query::OpEqual, "'me'")}}});
+     },
+     false, ""},
+    {"HAVING filter below two empty levels makes the statement invalid",
+     [](Query& q) {
+       q.columns().emplace_back("A");
+       q.tables().emplace_back("T");
+       q.groupBy().emplace_back("A");
+       buildChain(q.havingCondition(), {{Query::CondAnd, {kValid}},
+                                        {Query::CondAnd, {}},
+                                        {Query::CondAnd, {}},
+                                        {Query::CondAnd, {kValid}}});
+     },
+     false, ""},
     {"ORDER BY without and with a direction",
      [](Query& q) {
        q.allColumns(true);
