@@ -34,46 +34,24 @@ const char* StoredProcedureXmlHandler::modeName(ParamMode mode) {
   return kParamModeNames[KQStoredProcedure::In];
 }
 
-namespace {
-
-template <typename Char>
-KQStoredProcedure::ParamType typeNamed(const Char* name) {
+KQStoredProcedure::ParamType StoredProcedureXmlHandler::typeFromName(const char* name) {
   if (name == nullptr) return KQStoredProcedure::Default;
   for (int type = KQStoredProcedure::String; type <= KQStoredProcedure::RefCursor; ++type) {
-    if (equalsAscii(name, kParamTypeNames[type])) {
+    if (isXmlName(name, kParamTypeNames[type])) {
       return static_cast<KQStoredProcedure::ParamType>(type);
     }
   }
   return KQStoredProcedure::Default;  // "Default" itself included
 }
 
-template <typename Char>
-KQStoredProcedure::ParamMode modeNamed(const Char* name) {
+KQStoredProcedure::ParamMode StoredProcedureXmlHandler::modeFromName(const char* name) {
   if (name == nullptr) return KQStoredProcedure::In;
   for (int mode = KQStoredProcedure::In; mode <= KQStoredProcedure::InOut; ++mode) {
-    if (equalsAscii(name, kParamModeNames[mode])) {
+    if (isXmlName(name, kParamModeNames[mode])) {
       return static_cast<KQStoredProcedure::ParamMode>(mode);
     }
   }
   return KQStoredProcedure::In;
-}
-
-}  // namespace
-
-KQStoredProcedure::ParamType StoredProcedureXmlHandler::typeFromName(const char16_t* name) {
-  return typeNamed(name);
-}
-
-KQStoredProcedure::ParamType StoredProcedureXmlHandler::typeFromName(const char* name) {
-  return typeNamed(name);
-}
-
-KQStoredProcedure::ParamMode StoredProcedureXmlHandler::modeFromName(const char16_t* name) {
-  return modeNamed(name);
-}
-
-KQStoredProcedure::ParamMode StoredProcedureXmlHandler::modeFromName(const char* name) {
-  return modeNamed(name);
 }
 
 }  // namespace kqdql

@@ -17,7 +17,6 @@
 namespace kqdql {
 namespace {
 
-using Names = XmlNames<char>;
 using Parameter = KQStoredProcedure::Parameter;
 
 // Line breaks are LF then CR; children are indented by two spaces.
@@ -151,14 +150,14 @@ void putAttribute(Sink& sink, std::string_view name, const kq_utf8string& value)
 // The parameter element, from its "<" on.
 template <typename Sink>
 void putParameter(Sink& sink, const Parameter& parameter) {
-  sink.put(Names::parameter);
-  putAttribute(sink, Names::name, parameter.name());
-  putPlainAttribute(sink, Names::type, StoredProcedureXmlHandler::typeName(parameter.type()));
-  putAttribute(sink, Names::value, parameter.value());
-  putAttribute(sink, Names::formatString, parameter.formatString());
-  putAttribute(sink, Names::prompt, parameter.prompt());
+  sink.put(XmlNames::parameter);
+  putAttribute(sink, XmlNames::name, parameter.name());
+  putPlainAttribute(sink, XmlNames::type, StoredProcedureXmlHandler::typeName(parameter.type()));
+  putAttribute(sink, XmlNames::value, parameter.value());
+  putAttribute(sink, XmlNames::formatString, parameter.formatString());
+  putAttribute(sink, XmlNames::prompt, parameter.prompt());
   if (parameter.mode() != KQStoredProcedure::In) {
-    putPlainAttribute(sink, Names::mode, StoredProcedureXmlHandler::modeName(parameter.mode()));
+    putPlainAttribute(sink, XmlNames::mode, StoredProcedureXmlHandler::modeName(parameter.mode()));
   }
   sink.put("/>");
 }
@@ -167,23 +166,23 @@ void putParameter(Sink& sink, const Parameter& parameter) {
 template <typename Sink>
 bool putProcedure(Sink& sink, const KQStoredProcedure& procedure) {
   sink.put('<');
-  sink.put(Names::procedure);
-  putAttribute(sink, Names::uid, procedure.uid());
-  putAttribute(sink, Names::qualifier, procedure.qualifier());
-  putAttribute(sink, Names::owner, procedure.owner());
-  putAttribute(sink, Names::name, procedure.name());
-  putAttribute(sink, Names::type, procedure.type());
+  sink.put(XmlNames::procedure);
+  putAttribute(sink, XmlNames::uid, procedure.uid());
+  putAttribute(sink, XmlNames::qualifier, procedure.qualifier());
+  putAttribute(sink, XmlNames::owner, procedure.owner());
+  putAttribute(sink, XmlNames::name, procedure.name());
+  putAttribute(sink, XmlNames::type, procedure.type());
   bool startTagOpen = true;
 
   if (procedure.activeFlux() > 0) {
     sink.put('>');
     startTagOpen = false;
     sink.put(kChildStart);
-    sink.put(Names::option);
-    putPlainAttribute(sink, Names::name, Names::activeFlux);
+    sink.put(XmlNames::option);
+    putPlainAttribute(sink, XmlNames::name, XmlNames::activeFlux);
     char digits[16];
     const char* end = std::to_chars(digits, digits + sizeof digits, procedure.activeFlux()).ptr;
-    putPlainAttribute(sink, Names::value, std::string_view(digits, end - digits));
+    putPlainAttribute(sink, XmlNames::value, std::string_view(digits, end - digits));
     sink.put("/>");
   }
 
@@ -201,7 +200,7 @@ bool putProcedure(Sink& sink, const KQStoredProcedure& procedure) {
 
   sink.put(kLineBreak);
   sink.put("</");
-  sink.put(Names::procedure);
+  sink.put(XmlNames::procedure);
   sink.put('>');
   return true;
 }
