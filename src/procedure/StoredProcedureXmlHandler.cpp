@@ -5,19 +5,21 @@
 namespace kqdql {
 
 StoredProcedureXmlHandler::StoredProcedureXmlHandler(KQStoredProcedure* procedure)
-    : procedure_(procedure), parameter_(nullptr), ownsParameter_(true) {
+    : procedure_(procedure), parameter_(nullptr) {
   // The reader needs start tags only; other events would be converted for
   // nothing.
   EnableHandlers(StartElements);
 }
 
 StoredProcedureXmlHandler::StoredProcedureXmlHandler(Parameter* parameter)
-    : procedure_(nullptr), parameter_(parameter), ownsParameter_(parameter == nullptr) {
+    : procedure_(nullptr), parameter_(parameter) {
   EnableHandlers(StartElements);
 }
 
-StoredProcedureXmlHandler::~StoredProcedureXmlHandler() {
-  if (ownsParameter_) delete parameter_;
+StoredProcedureXmlHandler::~StoredProcedureXmlHandler() = default;
+
+bool StoredProcedureXmlHandler::hasCallersParameter() const {
+  return parameter_ != nullptr && parameter_ != createdParameter_.get();
 }
 
 const char* StoredProcedureXmlHandler::typeName(ParamType type) {

@@ -4,6 +4,7 @@
 #define KQDQL_PROCEDURE_STOREDPROCEDUREXMLHANDLER_H
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
 #include "KQStoredProcedure.h"
@@ -33,7 +34,8 @@ class StoredProcedureXmlHandler : public KQXmlParser {
   bool write(kq_utf8string& out) const;
 
   // Reads text, up to its first NUL byte, into the bound target. False when
-  // the text is not well-formed or breaks a descriptor rule; never raises.
+  // the text is not well-formed or breaks a descriptor rule, or on any
+  // error raised while reading: nothing leaves it.
   bool parseText(const kq_utf8string& text);
 
   // Handles one start tag of the document: "Procedure", "Option" and
@@ -64,6 +66,8 @@ class StoredProcedureXmlHandler : public KQXmlParser {
   void StartElementHandlerUtf8(const char* elementName, const char** attributes) override;
 
  private:
+  // Bound to a parameter the caller gave, which is the one written.
+  bool hasCallersParameter() const;
   void readStartTag(const char* elementName, const char** attributes);
   void readProcedure(const char** attributes);
   void readOption(const char** attributes);
@@ -74,8 +78,10 @@ class StoredProcedureXmlHandler : public KQXmlParser {
   const kq_utf8string& utf8(const char* value);
 
   KQStoredProcedure* procedure_;
+  // The parameter written or read into: the caller's, or the one the
+  // reader created itself, which is never written.
   Parameter* parameter_;
-  bool ownsParameter_;
+  std::unique_ptr<Parameter> createdParameter_;
   // The first parameters of the procedure, known to be valid.
   std::size_t validParameters_ = 0;
   kq_utf8string scratch_;

@@ -186,9 +186,9 @@ void StoredProcedureXmlHandler::readOption(const char** attributes) {
 void StoredProcedureXmlHandler::readParameter(const char** attributes) {
   if (parameter_ == nullptr) {
     // One parameter serves every "Parameter" element of the document.
-    parameter_ = new (std::nothrow) Parameter(KQStoredProcedure::Default);
-    if (parameter_ == nullptr) throw std::runtime_error(kNoParameter);
-    ownsParameter_ = true;
+    createdParameter_.reset(new (std::nothrow) Parameter(KQStoredProcedure::Default));
+    if (createdParameter_ == nullptr) throw std::runtime_error(kNoParameter);
+    parameter_ = createdParameter_.get();
   }
 
   Parameter& parameter = *parameter_;

@@ -198,7 +198,7 @@ bool StoredProcedureXmlHandler::write(kq_utf8string& out) const {
     Out text(out.str());
     if (procedure_ != nullptr && procedure_->isValid()) {
       written = appendProcedure(text, *procedure_);
-    } else if (parameter_ != nullptr && parameter_->isValid() && !ownsParameter_) {
+    } else if (hasCallersParameter() && parameter_->isValid()) {
       text += '<';
       appendParameter(text, *parameter_);
       written = true;
