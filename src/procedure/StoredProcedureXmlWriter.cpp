@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "procedure/StoredProcedureXmlHandler.h"
+#include "procedure/Utf8Bytes.h"
 #include "procedure/XmlNames.h"
 #include "utf.h"
 
@@ -66,12 +67,6 @@ class Out {
   std::size_t used_;
 };
 
-bool isAscii(const std::string& text) {
-  unsigned char seen = 0;
-  for (const char c : text) seen |= static_cast<unsigned char>(c);
-  return seen < 0x80;
-}
-
 // The text with each byte sequence that is not valid UTF-8 replaced by
 // U+FFFD, as every conversion of the library through UTF-16 does.
 std::string withInvalidUtf8Replaced(const std::string& text) {
@@ -91,7 +86,7 @@ void appendEscapedBytes(Out& out, std::string_view bytes) {
 }
 
 void appendEscaped(Out& out, const std::string& text) {
-  if (isAscii(text)) {
+  if (isAscii(text.data(), text.size())) {
     appendEscapedBytes(out, text);
   } else {
     appendEscapedBytes(out, withInvalidUtf8Replaced(text));
