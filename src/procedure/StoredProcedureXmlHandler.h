@@ -75,7 +75,7 @@ class StoredProcedureXmlHandler : public KQXmlParser {
   // The bound procedure's isValid(), for a procedure being read.
   bool procedureIsValid();
   // The attribute value, in a buffer reused for every value.
-  const kq_utf8string& utf8(const char* value);
+  const kq_utf8string& valueText(const char* value);
 
   KQStoredProcedure* procedure_;
   // The parameter written or read into: the caller's, or the one the

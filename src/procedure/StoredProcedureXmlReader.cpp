@@ -69,7 +69,7 @@ bool StoredProcedureXmlHandler::parseText(const kq_utf8string& text) {
   }
 }
 
-const kq_utf8string& StoredProcedureXmlHandler::utf8(const char* value) {
+const kq_utf8string& StoredProcedureXmlHandler::valueText(const char* value) {
   if (value == nullptr) {
     scratch_.clear();
   } else {
@@ -149,15 +149,15 @@ void StoredProcedureXmlHandler::readProcedure(const char** attributes) {
     const char* name = attribute[0];
     const char* value = attribute[1];
     if (isXmlName(name, XmlNames::uid)) {
-      procedure.uid(utf8(value));
+      procedure.uid(valueText(value));
     } else if (isXmlName(name, XmlNames::name)) {
-      procedure.name(utf8(value));
+      procedure.name(valueText(value));
     } else if (isXmlName(name, XmlNames::type)) {
-      procedure.type(utf8(value));
+      procedure.type(valueText(value));
     } else if (isXmlName(name, XmlNames::owner)) {
-      procedure.owner(utf8(value));
+      procedure.owner(valueText(value));
     } else if (isXmlName(name, XmlNames::qualifier)) {
-      procedure.qualifier(utf8(value));
+      procedure.qualifier(valueText(value));
     }
   }
   if (!procedureIsValid()) throw invalid_xml_data(kInvalidProcedure);
@@ -197,17 +197,17 @@ void StoredProcedureXmlHandler::readParameter(const char** attributes) {
     const char* name = attribute[0];
     const char* value = attribute[1];
     if (isXmlName(name, XmlNames::name)) {
-      parameter.name(utf8(value));
+      parameter.name(valueText(value));
     } else if (isXmlName(name, XmlNames::type)) {
       parameter.type(typeFromName(value), false);  // no format preset
     } else if (isXmlName(name, XmlNames::mode)) {
       parameter.mode(modeFromName(value));
     } else if (isXmlName(name, XmlNames::value)) {
-      parameter.value(utf8(value));
+      parameter.value(valueText(value));
     } else if (isXmlName(name, XmlNames::prompt)) {
-      parameter.prompt(utf8(value));
+      parameter.prompt(valueText(value));
     } else if (isXmlName(name, XmlNames::formatString)) {
-      parameter.formatString(utf8(value));
+      parameter.formatString(valueText(value));
     }
   }
   if (!parameter.isValid()) throw invalid_xml_data(kInvalidParameter);
