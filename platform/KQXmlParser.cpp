@@ -2,13 +2,9 @@
 
 #include <expat.h>
 
-#include <atomic>
-#include <chrono>
 #include <climits>
-#include <cstdint>
 #include <cstring>
 #include <new>
-#include <random>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -20,43 +16,6 @@ static_assert(std::is_same_v<XML_Char, char>, "expat must be built for UTF-8 (XM
 namespace {
 
 constexpr std::size_t kNullText = static_cast<std::size_t>(-1);
-
-std::uint64_t mix(std::uint64_t x) {
-  // splitmix64's finaliser: neighbouring counters give unrelated salts.
-  x ^= x >> 30;
-  x *= 0xBF58476D1CE4E5B9ull;
-  x ^= x >> 27;
-  x *= 0x94D049BB133111EBull;
-  x ^= x >> 31;
-  return x;
-}
-
-// One random seed per process, drawn on first use.
-std::uint64_t processSeed() {
-  static const std::uint64_t seed = [] {
-    std::uint64_t value = 0;
-    try {
-      std::random_device device;
-      value = (static_cast<std::uint64_t>(device()) << 32) ^ device();
-    } catch (...) {
-      // No entropy source: fall back to the clock and this address.
-    }
-    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-    return value ^ static_cast<std::uint64_t>(now) ^
-           static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&value));
-  }();
-  return seed;
-}
-
-// expat draws a hash salt from the system for every parser it creates;
-// deriving each salt from one process seed keeps the hash tables
-// unpredictable without a system call per document.
-unsigned long nextHashSalt() {
-  static std::atomic<std::uint64_t> counter{0};
-  const std::uint64_t n = counter.fetch_add(1, std::memory_order_relaxed);
-  const auto salt = static_cast<unsigned long>(mix(processSeed() + n * 0x9E3779B97F4A7C15ull));
-  return salt != 0 ? salt : 1;  // 0 would make expat draw its own
-}
 
 // XML_Parse takes an int length: longer inputs go in parts.
 XML_Status feed(XML_Parser parser, const char* data, unsigned count, bool isFinal) {
@@ -232,12 +191,12 @@ bool KQXmlParser::Parse(const char* data, unsigned count, bool isFinal) {
 }
 
 void KQXmlParser::Start() {
-  // The text is UTF-8 whatever the document declares.
+  // The text is UTF-8 whatever the document declares. expat salts each
+  // parser's hash tables from the system's entropy itself.
   XML_Parser parser = XML_ParserCreate("UTF-8");
   if (parser == nullptr) throw std::bad_alloc();
   parser_.reset(parser);
 
-  XML_SetHashSalt(parser, nextHashSalt());
   XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
   XML_SetUserData(parser, this);
   if (handlers_ & StartElements) XML_SetStartElementHandler(parser, Callbacks::startElement);

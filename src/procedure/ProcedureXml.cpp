@@ -1,42 +1,56 @@
 // The XML entry points of KQStoredProcedure and its Parameter: the static
 // toString and parse, which never raise, the member toString caches and
-// the constructor from a document.
+// the constructor from a document. Both classes take the same steps, so
+// each step is written once for either.
 #include "KQStoredProcedure.h"
 #include "procedure/StoredProcedureXmlHandler.h"
 
 using kqdql::StoredProcedureXmlHandler;
+
+namespace {
+
+// Target is KQStoredProcedure or its Parameter.
+template <typename Target>
+bool writeDocument(const Target& target, kq_utf8string& out) {
+  try {
+    out.clear();
+    if (!target.isValid()) return false;
+    // The handler only reads the target it is bound to while writing.
+    const StoredProcedureXmlHandler handler(const_cast<Target*>(&target));
+    if (handler.write(out)) return true;
+  } catch (...) {
+  }
+  out.clear();
+  return false;
+}
+
+// parseText catches every error itself, and neither clearing nor binding
+// a handler raises.
+template <typename Target>
+bool readDocument(const kq_utf8string& text, Target& target) {
+  target.clear();
+  StoredProcedureXmlHandler handler(&target);
+  const bool parsed = handler.parseText(text);
+  if (!parsed) target.clear();
+  return parsed;
+}
+
+}  // namespace
 
 KQStoredProcedure::KQStoredProcedure(const char* text) {
   if (text != nullptr) parse(kq_utf8string(text), *this);
 }
 
 bool KQStoredProcedure::toString(const KQStoredProcedure& procedure, kq_utf8string& out) {
-  try {
-    out.clear();
-    if (!procedure.isValid()) return false;
-    // The handler only reads the procedure it is bound to while writing.
-    const StoredProcedureXmlHandler handler(const_cast<KQStoredProcedure*>(&procedure));
-    if (handler.write(out)) return true;
-  } catch (...) {
-  }
-  out.clear();
-  return false;
+  return writeDocument(procedure, out);
 }
 
 bool KQStoredProcedure::Parameter::toString(const Parameter& parameter, kq_utf8string& out) {
-  try {
-    out.clear();
-    if (!parameter.isValid()) return false;
-    const StoredProcedureXmlHandler handler(const_cast<Parameter*>(&parameter));
-    if (handler.write(out)) return true;
-  } catch (...) {
-  }
-  out.clear();
-  return false;
+  return writeDocument(parameter, out);
 }
 
+// Written straight into the cache, which toString leaves empty on failure.
 const kq_utf8string& KQStoredProcedure::toString() {
-  // Written straight into the cache, which toString leaves empty on failure.
   toString(*this, textCache_);
   return textCache_;
 }
@@ -47,25 +61,9 @@ const kq_utf8string& KQStoredProcedure::Parameter::toString() {
 }
 
 bool KQStoredProcedure::parse(const kq_utf8string& text, KQStoredProcedure& procedure) {
-  procedure.clear();
-  bool parsed = false;
-  try {
-    StoredProcedureXmlHandler handler(&procedure);
-    parsed = handler.parseText(text);
-  } catch (...) {
-  }
-  if (!parsed) procedure.clear();
-  return parsed;
+  return readDocument(text, procedure);
 }
 
 bool KQStoredProcedure::Parameter::parse(const kq_utf8string& text, Parameter& parameter) {
-  parameter.clear();
-  bool parsed = false;
-  try {
-    StoredProcedureXmlHandler handler(&parameter);
-    parsed = handler.parseText(text);
-  } catch (...) {
-  }
-  if (!parsed) parameter.clear();
-  return parsed;
+  return readDocument(text, parameter);
 }

@@ -5,19 +5,21 @@
 namespace kqdql {
 
 StoredProcedureXmlHandler::StoredProcedureXmlHandler(KQStoredProcedure* procedure)
-    : procedure_(procedure), parameter_(nullptr), ownsParameter_(true) {
+    : procedure_(procedure), parameter_(nullptr) {
   // The reader needs start tags only; other events would be converted for
   // nothing.
   EnableHandlers(StartElements);
 }
 
 StoredProcedureXmlHandler::StoredProcedureXmlHandler(Parameter* parameter)
-    : procedure_(nullptr), parameter_(parameter), ownsParameter_(parameter == nullptr) {
+    : procedure_(nullptr), parameter_(parameter) {
   EnableHandlers(StartElements);
 }
 
-StoredProcedureXmlHandler::~StoredProcedureXmlHandler() {
-  if (ownsParameter_) delete parameter_;
+StoredProcedureXmlHandler::~StoredProcedureXmlHandler() = default;
+
+bool StoredProcedureXmlHandler::hasCallersParameter() const {
+  return parameter_ != nullptr && parameter_ != createdParameter_.get();
 }
 
 const char* StoredProcedureXmlHandler::typeName(ParamType type) {
@@ -34,46 +36,24 @@ const char* StoredProcedureXmlHandler::modeName(ParamMode mode) {
   return kParamModeNames[KQStoredProcedure::In];
 }
 
-namespace {
-
-template <typename Char>
-KQStoredProcedure::ParamType typeNamed(const Char* name) {
+KQStoredProcedure::ParamType StoredProcedureXmlHandler::typeFromName(const char* name) {
   if (name == nullptr) return KQStoredProcedure::Default;
   for (int type = KQStoredProcedure::String; type <= KQStoredProcedure::RefCursor; ++type) {
-    if (equalsAscii(name, kParamTypeNames[type])) {
+    if (isXmlName(name, kParamTypeNames[type])) {
       return static_cast<KQStoredProcedure::ParamType>(type);
     }
   }
   return KQStoredProcedure::Default;  // "Default" itself included
 }
 
-template <typename Char>
-KQStoredProcedure::ParamMode modeNamed(const Char* name) {
+KQStoredProcedure::ParamMode StoredProcedureXmlHandler::modeFromName(const char* name) {
   if (name == nullptr) return KQStoredProcedure::In;
   for (int mode = KQStoredProcedure::In; mode <= KQStoredProcedure::InOut; ++mode) {
-    if (equalsAscii(name, kParamModeNames[mode])) {
+    if (isXmlName(name, kParamModeNames[mode])) {
       return static_cast<KQStoredProcedure::ParamMode>(mode);
     }
   }
   return KQStoredProcedure::In;
-}
-
-}  // namespace
-
-KQStoredProcedure::ParamType StoredProcedureXmlHandler::typeFromName(const char16_t* name) {
-  return typeNamed(name);
-}
-
-KQStoredProcedure::ParamType StoredProcedureXmlHandler::typeFromName(const char* name) {
-  return typeNamed(name);
-}
-
-KQStoredProcedure::ParamMode StoredProcedureXmlHandler::modeFromName(const char16_t* name) {
-  return modeNamed(name);
-}
-
-KQStoredProcedure::ParamMode StoredProcedureXmlHandler::modeFromName(const char* name) {
-  return modeNamed(name);
 }
 
 }  // namespace kqdql

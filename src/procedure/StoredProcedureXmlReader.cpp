@@ -1,7 +1,5 @@
 // The reading side of StoredProcedureXmlHandler: each start tag of the
-// document fills the bound target. The element and attribute names are
-// compared in the width they arrive in, UTF-16 from StartElementHandler or
-// UTF-8 straight from the parser; both take the same steps.
+// document fills the bound target.
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -28,16 +26,14 @@ constexpr const char* kNoParameter = "parameter pointer is null";
 constexpr const char* kInvalidParameter = "invalid xml parameter definition";
 constexpr const char* kNoProcedureForParameter = "invalid procedure to catch parameter data";
 
-template <typename Char>
-bool isSpace(Char c) {
+bool isSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 // A decimal integer as the C library reads one: leading white space, an
 // optional sign, then the digits up to the first other character; 0 when
 // there are none. Values beyond the 32-bit range are clamped to it.
-template <typename Char>
-std::int32_t readDecimal(const Char* text) {
+std::int32_t readDecimal(const char* text) {
   while (isSpace(*text)) ++text;
   const bool negative = *text == '-';
   if (*text == '+' || *text == '-') ++text;
@@ -52,10 +48,7 @@ std::int32_t readDecimal(const Char* text) {
   return static_cast<std::int32_t>(value);
 }
 
-template <typename Char>
-bool isEmpty(const Char* text) {
-  return text == nullptr || *text == Char{0};
-}
+bool isEmpty(const char* text) { return text == nullptr || *text == '\0'; }
 
 }  // namespace
 
@@ -76,29 +69,11 @@ bool StoredProcedureXmlHandler::parseText(const kq_utf8string& text) {
   }
 }
 
-void StoredProcedureXmlHandler::StartElementHandler(const char16_t* elementName,
-                                                    const char16_t** attributes) {
-  startElement(elementName, attributes);
-}
-
-void StoredProcedureXmlHandler::StartElementHandlerUtf8(const char* elementName,
-                                                        const char** attributes) {
-  startElement(elementName, attributes);
-}
-
-const kq_utf8string& StoredProcedureXmlHandler::utf8(const char* value) {
+const kq_utf8string& StoredProcedureXmlHandler::valueText(const char* value) {
   if (value == nullptr) {
     scratch_.clear();
   } else {
     scratch_.str().assign(value, std::strlen(value));
-  }
-  return scratch_;
-}
-
-const kq_utf8string& StoredProcedureXmlHandler::utf8(const char16_t* value) {
-  scratch_.clear();
-  if (value != nullptr) {
-    utf::appendUtf16AsUtf8(scratch_.str(), value, std::char_traits<char16_t>::length(value));
   }
   return scratch_;
 }
@@ -116,95 +91,123 @@ bool StoredProcedureXmlHandler::procedureIsValid() {
   return true;
 }
 
-template <typename Char>
-void StoredProcedureXmlHandler::startElement(const Char* elementName, const Char** attributes) {
-  using Names = XmlNames<Char>;
+void StoredProcedureXmlHandler::StartElementHandler(const char16_t* elementName,
+                                                    const char16_t** attributes) {
   if (elementName == nullptr) return;
-  static constexpr const Char* kNoAttributes[] = {nullptr};
-  if (attributes == nullptr) attributes = const_cast<const Char**>(kNoAttributes);
+  // Every text is converted before any pointer is taken, since appending
+  // may move the buffer; a null text stays null.
+  constexpr std::size_t kNull = static_cast<std::size_t>(-1);
+  std::string bytes;
+  std::vector<std::size_t> offsets;
+  const auto add = [&](const char16_t* text) {
+    if (text == nullptr) {
+      offsets.push_back(kNull);
+      return;
+    }
+    offsets.push_back(bytes.size());
+    utf::appendUtf16AsUtf8(bytes, text, std::char_traits<char16_t>::length(text));
+    bytes.push_back('\0');
+  };
+  add(elementName);
+  for (const char16_t** attribute = attributes; attribute != nullptr && *attribute != nullptr;
+       attribute += 2) {
+    add(attribute[0]);
+    add(attribute[1]);
+  }
+  std::vector<const char*> texts;
+  for (const std::size_t offset : offsets) {
+    texts.push_back(offset == kNull ? nullptr : bytes.data() + offset);
+  }
+  texts.push_back(nullptr);  // ends the attribute list
+  readStartTag(texts[0], texts.data() + 1);
+}
 
-  if (isXmlName(elementName, Names::procedure)) {
+void StoredProcedureXmlHandler::StartElementHandlerUtf8(const char* elementName,
+                                                        const char** attributes) {
+  readStartTag(elementName, attributes);
+}
+
+void StoredProcedureXmlHandler::readStartTag(const char* elementName, const char** attributes) {
+  if (elementName == nullptr) return;
+  static constexpr const char* kNoAttributes[] = {nullptr};
+  if (attributes == nullptr) attributes = const_cast<const char**>(kNoAttributes);
+
+  if (isXmlName(elementName, XmlNames::procedure)) {
     readProcedure(attributes);
-  } else if (isXmlName(elementName, Names::option)) {
+  } else if (isXmlName(elementName, XmlNames::option)) {
     readOption(attributes);
-  } else if (isXmlName(elementName, Names::parameter)) {
+  } else if (isXmlName(elementName, XmlNames::parameter)) {
     readParameter(attributes);
   }
 }
 
-template <typename Char>
-void StoredProcedureXmlHandler::readProcedure(const Char** attributes) {
-  using Names = XmlNames<Char>;
+void StoredProcedureXmlHandler::readProcedure(const char** attributes) {
   if (procedure_ == nullptr) throw std::runtime_error(kNoProcedure);
 
   KQStoredProcedure& procedure = *procedure_;
-  for (const Char** attribute = attributes; *attribute != nullptr; attribute += 2) {
-    const Char* name = attribute[0];
-    const Char* value = attribute[1];
-    if (isXmlName(name, Names::uid)) {
-      procedure.uid(utf8(value));
-    } else if (isXmlName(name, Names::name)) {
-      procedure.name(utf8(value));
-    } else if (isXmlName(name, Names::type)) {
-      procedure.type(utf8(value));
-    } else if (isXmlName(name, Names::owner)) {
-      procedure.owner(utf8(value));
-    } else if (isXmlName(name, Names::qualifier)) {
-      procedure.qualifier(utf8(value));
+  for (const char** attribute = attributes; *attribute != nullptr; attribute += 2) {
+    const char* name = attribute[0];
+    const char* value = attribute[1];
+    if (isXmlName(name, XmlNames::uid)) {
+      procedure.uid(valueText(value));
+    } else if (isXmlName(name, XmlNames::name)) {
+      procedure.name(valueText(value));
+    } else if (isXmlName(name, XmlNames::type)) {
+      procedure.type(valueText(value));
+    } else if (isXmlName(name, XmlNames::owner)) {
+      procedure.owner(valueText(value));
+    } else if (isXmlName(name, XmlNames::qualifier)) {
+      procedure.qualifier(valueText(value));
     }
   }
   if (!procedureIsValid()) throw invalid_xml_data(kInvalidProcedure);
 }
 
-template <typename Char>
-void StoredProcedureXmlHandler::readOption(const Char** attributes) {
-  using Names = XmlNames<Char>;
+void StoredProcedureXmlHandler::readOption(const char** attributes) {
   if (procedure_ == nullptr || !procedureIsValid()) {
     throw std::runtime_error(kNoProcedureForOption);
   }
 
-  const Char* optionName = nullptr;
-  const Char* optionValue = nullptr;
-  for (const Char** attribute = attributes; *attribute != nullptr; attribute += 2) {
-    if (isXmlName(attribute[0], Names::name)) {
+  const char* optionName = nullptr;
+  const char* optionValue = nullptr;
+  for (const char** attribute = attributes; *attribute != nullptr; attribute += 2) {
+    if (isXmlName(attribute[0], XmlNames::name)) {
       optionName = attribute[1];
-    } else if (isXmlName(attribute[0], Names::value)) {
+    } else if (isXmlName(attribute[0], XmlNames::value)) {
       optionValue = attribute[1];
     }
   }
   if (isEmpty(optionName) || isEmpty(optionValue)) throw invalid_xml_data(kInvalidOption);
 
   // Other options are accepted and ignored.
-  if (isXmlName(optionName, Names::activeFlux)) procedure_->activeFlux(readDecimal(optionValue));
+  if (isXmlName(optionName, XmlNames::activeFlux)) procedure_->activeFlux(readDecimal(optionValue));
 }
 
-template <typename Char>
-void StoredProcedureXmlHandler::readParameter(const Char** attributes) {
-  using Names = XmlNames<Char>;
+void StoredProcedureXmlHandler::readParameter(const char** attributes) {
   if (parameter_ == nullptr) {
     // One parameter serves every "Parameter" element of the document.
-    parameter_ = new (std::nothrow) Parameter(KQStoredProcedure::Default);
-    if (parameter_ == nullptr) throw std::runtime_error(kNoParameter);
-    ownsParameter_ = true;
+    createdParameter_.reset(new (std::nothrow) Parameter(KQStoredProcedure::Default));
+    if (createdParameter_ == nullptr) throw std::runtime_error(kNoParameter);
+    parameter_ = createdParameter_.get();
   }
 
   Parameter& parameter = *parameter_;
   parameter.clear();
-  for (const Char** attribute = attributes; *attribute != nullptr; attribute += 2) {
-    const Char* name = attribute[0];
-    const Char* value = attribute[1];
-    if (isXmlName(name, Names::name)) {
-      parameter.name(utf8(value));
-    } else if (isXmlName(name, Names::type)) {
+  for (const char** attribute = attributes; *attribute != nullptr; attribute += 2) {
+    const char* name = attribute[0];
+    const char* value = attribute[1];
+    if (isXmlName(name, XmlNames::name)) {
+      parameter.name(valueText(value));
+    } else if (isXmlName(name, XmlNames::type)) {
       parameter.type(typeFromName(value), false);  // no format preset
-    } else if (isXmlName(name, Names::mode)) {
+    } else if (isXmlName(name, XmlNames::mode)) {
       parameter.mode(modeFromName(value));
-    } else if (isXmlName(name, Names::value)) {
-      parameter.value(utf8(value));
-    } else if (isXmlName(name, Names::prompt)) {
-      parameter.prompt(utf8(value));
-    } else if (isXmlName(name, Names::formatString)) {
-      parameter.formatString(utf8(value));
+    } else if (isXmlName(name, XmlNames::value)) {
+      parameter.value(valueText(value));
+    } else if (isXmlName(name, XmlNames::prompt)) {
+      parameter.prompt(valueText(value));
+    } else if (isXmlName(name, XmlNames::formatString)) {
+      parameter.formatString(valueText(value));
     }
   }
   if (!parameter.isValid()) throw invalid_xml_data(kInvalidParameter);

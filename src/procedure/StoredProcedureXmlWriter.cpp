@@ -1,9 +1,5 @@
 // The writing side of StoredProcedureXmlHandler: the procedure and
-// parameter documents.
-//
-// A document is laid out twice by the same code: once into a sink that
-// counts its bytes, then into the output text sized to that count, so it
-// is built in one allocation with no temporary per attribute.
+// parameter documents, laid out in one pass.
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -11,252 +7,200 @@
 #include <string_view>
 
 #include "procedure/StoredProcedureXmlHandler.h"
+#include "procedure/Utf8Bytes.h"
 #include "procedure/XmlNames.h"
 #include "utf.h"
 
 namespace kqdql {
 namespace {
 
-using Names = XmlNames<char>;
 using Parameter = KQStoredProcedure::Parameter;
 
 // Line breaks are LF then CR; children are indented by two spaces.
 constexpr std::string_view kChildStart = "\n\r  <";
 constexpr std::string_view kLineBreak = "\n\r";
 
+// The entity of each byte that is escaped, empty for every other byte.
 // Escaping works on bytes: the four characters are ASCII, and no byte of a
 // multi-byte UTF-8 sequence is ASCII, so this gives what working on UTF-16
 // units would.
-constexpr std::array<unsigned char, 256> kEscapeGrowth = [] {
-  std::array<unsigned char, 256> growth{};
-  growth['&'] = 4;  // "&amp;"
-  growth['<'] = 3;  // "&lt;"
-  growth['>'] = 3;  // "&gt;"
-  growth['"'] = 5;  // "&quot;"
-  return growth;
+constexpr std::array<std::string_view, 256> kEntities = [] {
+  std::array<std::string_view, 256> entities{};
+  entities['&'] = "&amp;";
+  entities['<'] = "&lt;";
+  entities['>'] = "&gt;";
+  entities['"'] = "&quot;";
+  return entities;
 }();
 
-// Text with bytes beyond ASCII goes through UTF-16 first, which settles
-// bytes that are not valid UTF-8 as every conversion of the library does.
-// Settling never shortens a text.
-std::string settled(const std::string& text) { return utf::toUtf8(utf::toUtf16(text)); }
-
-// The escaped size of bytes; ascii tells whether every byte was ASCII.
-std::size_t escapedSize(const std::string& bytes, bool& ascii) {
-  std::size_t size = bytes.size();
-  unsigned char seen = 0;
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    seen |= byte;
-    size += kEscapeGrowth[byte];
-  }
-  ascii = seen < 0x80;
-  return size;
-}
-
-std::size_t escapedSize(const std::string& text) {
-  bool ascii = true;
-  const std::size_t size = escapedSize(text, ascii);
-  return ascii ? size : escapedSize(settled(text), ascii);
-}
-
-// Writes the escaped bytes at out and returns their end; ascii tells
-// whether every byte was ASCII.
-char* escapeBytes(char* out, const char* bytes, std::size_t count, bool& ascii) {
-  unsigned char seen = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const char c = bytes[i];
-    seen |= static_cast<unsigned char>(c);
-    switch (c) {
-      case '&':
-        std::memcpy(out, "&amp;", 5);
-        out += 5;
-        break;
-      case '<':
-        std::memcpy(out, "&lt;", 4);
-        out += 4;
-        break;
-      case '>':
-        std::memcpy(out, "&gt;", 4);
-        out += 4;
-        break;
-      case '"':
-        std::memcpy(out, "&quot;", 6);
-        out += 6;
-        break;
-      default:
-        *out++ = c;
-    }
-  }
-  ascii = seen < 0x80;
-  return out;
-}
-
-// The room escapedSize counted suffices for the first try too, since
-// settling never shortens.
-char* escapeInto(char* out, const std::string& text) {
-  bool ascii = true;
-  char* end = escapeBytes(out, text.data(), text.size(), ascii);
-  if (ascii) return end;
-  const std::string settledText = settled(text);
-  return escapeBytes(out, settledText.data(), settledText.size(), ascii);
-}
-
-class SizeSink {
+// Appends to a text with less bookkeeping per piece than std::string's
+// own append, which the many short pieces of a document make worth it
+// (XML999: 1.89M instructions per toString with append, 1.38M with this).
+// The text grows by doubling and is cut to what was written at the end.
+class Out {
  public:
-  void put(char) { ++size_; }
-  void put(std::string_view text) { size_ += text.size(); }
-  void putEscaped(const std::string& text) { size_ += escapedSize(text); }
-  std::size_t size() const { return size_; }
+  explicit Out(std::string& text) : text_(text), used_(text.size()) {}
+  Out(const Out&) = delete;
+  Out& operator=(const Out&) = delete;
+  ~Out() { text_.resize(used_); }
+
+  Out& operator+=(std::string_view piece) {
+    if (text_.size() - used_ < piece.size()) grow(piece.size());
+    std::memcpy(&text_[used_], piece.data(), piece.size());
+    used_ += piece.size();
+    return *this;
+  }
+  Out& operator+=(char c) {
+    if (text_.size() == used_) grow(1);
+    text_[used_++] = c;
+    return *this;
+  }
 
  private:
-  std::size_t size_ = 0;
-};
-
-class BufferSink {
- public:
-  explicit BufferSink(char* out) : out_(out) {}
-  void put(char c) { *out_++ = c; }
-  void put(std::string_view text) {
-    std::memcpy(out_, text.data(), text.size());
-    out_ += text.size();
+  void grow(std::size_t room) {
+    std::size_t size = text_.size() < 128 ? 128 : 2 * text_.size();
+    while (size - used_ < room) size *= 2;
+    text_.resize(size);
   }
-  void putEscaped(const std::string& text) { out_ = escapeInto(out_, text); }
-  char* end() const { return out_; }
 
- private:
-  char* out_;
+  std::string& text_;
+  std::size_t used_;
 };
 
-template <typename Sink>
-void putPlainAttribute(Sink& sink, std::string_view name, std::string_view value) {
-  sink.put(' ');
-  sink.put(name);
-  sink.put("=\"");
-  sink.put(value);
-  sink.put('"');
+// The text with each byte sequence that is not valid UTF-8 replaced by
+// U+FFFD, as every conversion of the library through UTF-16 does.
+std::string withInvalidUtf8Replaced(const std::string& text) {
+  return utf::toUtf8(utf::toUtf16(text));
+}
+
+void appendEscapedBytes(Out& out, std::string_view bytes) {
+  std::size_t plainFrom = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const std::string_view entity = kEntities[static_cast<unsigned char>(bytes[i])];
+    if (entity.empty()) continue;
+    out += bytes.substr(plainFrom, i - plainFrom);
+    out += entity;
+    plainFrom = i + 1;
+  }
+  out += bytes.substr(plainFrom);
+}
+
+void appendEscaped(Out& out, const std::string& text) {
+  if (isAscii(text.data(), text.size())) {
+    appendEscapedBytes(out, text);
+  } else {
+    appendEscapedBytes(out, withInvalidUtf8Replaced(text));
+  }
+}
+
+// ' name="value"' for a value that needs no escaping.
+void appendPlainAttribute(Out& out, std::string_view name, std::string_view value) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  out += value;
+  out += '"';
 }
 
 // ' name="escaped value"', or nothing for an empty value.
-template <typename Sink>
-void putAttribute(Sink& sink, std::string_view name, const kq_utf8string& value) {
+void appendAttribute(Out& out, std::string_view name, const kq_utf8string& value) {
   if (value.empty()) return;
-  sink.put(' ');
-  sink.put(name);
-  sink.put("=\"");
-  sink.putEscaped(value.str());
-  sink.put('"');
+  out += ' ';
+  out += name;
+  out += "=\"";
+  appendEscaped(out, value.str());
+  out += '"';
 }
 
 // The parameter element, from its "<" on.
-template <typename Sink>
-void putParameter(Sink& sink, const Parameter& parameter) {
-  sink.put(Names::parameter);
-  putAttribute(sink, Names::name, parameter.name());
-  putPlainAttribute(sink, Names::type, StoredProcedureXmlHandler::typeName(parameter.type()));
-  putAttribute(sink, Names::value, parameter.value());
-  putAttribute(sink, Names::formatString, parameter.formatString());
-  putAttribute(sink, Names::prompt, parameter.prompt());
+void appendParameter(Out& out, const Parameter& parameter) {
+  out += XmlNames::parameter;
+  appendAttribute(out, XmlNames::name, parameter.name());
+  appendPlainAttribute(out, XmlNames::type, StoredProcedureXmlHandler::typeName(parameter.type()));
+  appendAttribute(out, XmlNames::value, parameter.value());
+  appendAttribute(out, XmlNames::formatString, parameter.formatString());
+  appendAttribute(out, XmlNames::prompt, parameter.prompt());
   if (parameter.mode() != KQStoredProcedure::In) {
-    putPlainAttribute(sink, Names::mode, StoredProcedureXmlHandler::modeName(parameter.mode()));
+    appendPlainAttribute(out, XmlNames::mode,
+                         StoredProcedureXmlHandler::modeName(parameter.mode()));
   }
-  sink.put("/>");
+  out += "/>";
 }
 
-// False, having put nothing of use, when a parameter is invalid.
-template <typename Sink>
-bool putProcedure(Sink& sink, const KQStoredProcedure& procedure) {
-  sink.put('<');
-  sink.put(Names::procedure);
-  putAttribute(sink, Names::uid, procedure.uid());
-  putAttribute(sink, Names::qualifier, procedure.qualifier());
-  putAttribute(sink, Names::owner, procedure.owner());
-  putAttribute(sink, Names::name, procedure.name());
-  putAttribute(sink, Names::type, procedure.type());
+// False when a parameter is invalid.
+bool appendProcedure(Out& out, const KQStoredProcedure& procedure) {
+  out += '<';
+  out += XmlNames::procedure;
+  appendAttribute(out, XmlNames::uid, procedure.uid());
+  appendAttribute(out, XmlNames::qualifier, procedure.qualifier());
+  appendAttribute(out, XmlNames::owner, procedure.owner());
+  appendAttribute(out, XmlNames::name, procedure.name());
+  appendAttribute(out, XmlNames::type, procedure.type());
   bool startTagOpen = true;
 
   if (procedure.activeFlux() > 0) {
-    sink.put('>');
+    out += '>';
     startTagOpen = false;
-    sink.put(kChildStart);
-    sink.put(Names::option);
-    putPlainAttribute(sink, Names::name, Names::activeFlux);
+    out += kChildStart;
+    out += XmlNames::option;
+    appendPlainAttribute(out, XmlNames::name, XmlNames::activeFlux);
     char digits[16];
     const char* end = std::to_chars(digits, digits + sizeof digits, procedure.activeFlux()).ptr;
-    putPlainAttribute(sink, Names::value, std::string_view(digits, end - digits));
-    sink.put("/>");
+    appendPlainAttribute(out, XmlNames::value, std::string_view(digits, end - digits));
+    out += "/>";
   }
 
   if (!procedure.parameters().empty()) {
-    if (startTagOpen) sink.put('>');
+    if (startTagOpen) out += '>';
     for (const Parameter& parameter : procedure.parameters()) {
       if (!parameter.isValid()) return false;
-      sink.put(kChildStart);
-      putParameter(sink, parameter);
+      out += kChildStart;
+      appendParameter(out, parameter);
     }
   } else if (startTagOpen) {
-    sink.put("/>");
+    out += "/>";
     return true;
   }
 
-  sink.put(kLineBreak);
-  sink.put("</");
-  sink.put(Names::procedure);
-  sink.put('>');
-  return true;
-}
-
-// Lays out with put (a callable taking a sink) into the end of text.
-template <typename Put>
-bool appendLaidOut(std::string& text, const Put& put) {
-  SizeSink size;
-  if (!put(size)) return false;
-  const std::size_t start = text.size();
-  text.resize(start + size.size());
-  BufferSink buffer(&text[start]);
-  put(buffer);
-  text.resize(static_cast<std::size_t>(buffer.end() - text.data()));
+  out += kLineBreak;
+  out += "</";
+  out += XmlNames::procedure;
+  out += '>';
   return true;
 }
 
 }  // namespace
 
 kq_utf8string StoredProcedureXmlHandler::escapeXml(const kq_utf8string& text) {
-  std::string out;
-  appendLaidOut(out, [&](auto& sink) {
-    sink.putEscaped(text.str());
-    return true;
-  });
-  return kq_utf8string(std::move(out));
+  std::string escaped;
+  {
+    Out out(escaped);
+    appendEscaped(out, text.str());
+  }
+  return kq_utf8string(std::move(escaped));
 }
 
 void StoredProcedureXmlHandler::appendAttribute(kq_utf8string& out, std::string_view attributeName,
                                                 const kq_utf8string& value) {
-  appendLaidOut(out.str(), [&](auto& sink) {
-    putAttribute(sink, attributeName, value);
-    return true;
-  });
+  Out text(out.str());
+  kqdql::appendAttribute(text, attributeName, value);
 }
 
 bool StoredProcedureXmlHandler::write(kq_utf8string& out) const {
   out.clear();
-  std::string& text = out.str();
-
-  if (procedure_ != nullptr && procedure_->isValid()) {
-    if (appendLaidOut(text, [&](auto& sink) { return putProcedure(sink, *procedure_); })) {
-      return true;
+  bool written = false;
+  {
+    Out text(out.str());
+    if (procedure_ != nullptr && procedure_->isValid()) {
+      written = appendProcedure(text, *procedure_);
+    } else if (hasCallersParameter() && parameter_->isValid()) {
+      text += '<';
+      appendParameter(text, *parameter_);
+      written = true;
     }
-  } else if (parameter_ != nullptr && parameter_->isValid() && !ownsParameter_) {
-    appendLaidOut(text, [&](auto& sink) {
-      sink.put('<');
-      putParameter(sink, *parameter_);
-      return true;
-    });
-    return true;
   }
-
-  out.clear();
-  return false;
+  if (!written) out.clear();
+  return written;
 }
 
 }  // namespace kqdql

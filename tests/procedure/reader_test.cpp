@@ -492,16 +492,13 @@ TEST(Reader, NameLookups) {
                          "UInt32", "SInt32", "UInt64",    "SInt64",   "Float32", "Float64",
                          "Time",   "Date",   "TimeStamp", "RefCursor"};
   for (int type = 0; type < 16; ++type) {
-    const std::u16string wide(types[type],
-                              types[type] + std::char_traits<char>::length(types[type]));
     EXPECT_EQ(StoredProcedureXmlHandler::typeFromName(types[type]), type);
-    EXPECT_EQ(StoredProcedureXmlHandler::typeFromName(wide.c_str()), type);
   }
   for (const char* other : {"Default", "", "date", "Dates", "Dat", "RefCursor "}) {
     EXPECT_EQ(StoredProcedureXmlHandler::typeFromName(other), P::Default) << other;
   }
-  EXPECT_EQ(StoredProcedureXmlHandler::modeFromName(u"In"), P::In);
-  EXPECT_EQ(StoredProcedureXmlHandler::modeFromName(u"Out"), P::Out);
+  EXPECT_EQ(StoredProcedureXmlHandler::modeFromName("In"), P::In);
+  EXPECT_EQ(StoredProcedureXmlHandler::modeFromName("Out"), P::Out);
   EXPECT_EQ(StoredProcedureXmlHandler::modeFromName("InOut"), P::InOut);
   for (const char* other : {"out", "INOUT", "", "Outer"}) {
     EXPECT_EQ(StoredProcedureXmlHandler::modeFromName(other), P::In) << other;
