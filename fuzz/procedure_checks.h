@@ -36,29 +36,35 @@ inline bool isClearedProcedure(const Procedure& p) {
          p.qualifier().empty() && p.parameters().empty() && p.activeFlux() == -1;
 }
 
-// True when an attribute value carries text through the XML form byte for
-// byte: valid UTF-8 of XML characters, without tab, line feed and carriage
-// return, which an XML reader may turn into blanks inside attribute values.
-inline bool travelsUnchanged(const kq_utf8string& text) {
+// True when an XML 1.0 document can carry the text in an attribute value:
+// once bytes that are not UTF-8 are replaced, no control character other
+// than tab, line feed and carriage return, and neither U+FFFE nor U+FFFF.
+inline bool xmlCanCarry(const kq_utf8string& text) {
   const ucs2string units(text);
-  if (kq_utf8string(units) != text) return false;
   for (std::size_t i = 0; i < units.length(); ++i) {
     const char16_t unit = units[i];
-    if (unit < 0x20 || unit == 0xFFFE || unit == 0xFFFF) return false;
+    if (unit < 0x20 && unit != '\t' && unit != '\n' && unit != '\r') return false;
+    if (unit == 0xFFFE || unit == 0xFFFF) return false;
   }
   return true;
 }
 
-inline bool travelsUnchanged(const Parameter& p) {
-  return travelsUnchanged(p.name()) && travelsUnchanged(p.value()) &&
-         travelsUnchanged(p.prompt()) && travelsUnchanged(p.formatString());
+inline bool xmlCanCarry(const Parameter& p) {
+  return xmlCanCarry(p.name()) && xmlCanCarry(p.value()) && xmlCanCarry(p.prompt()) &&
+         xmlCanCarry(p.formatString());
 }
 
-inline bool travelsUnchanged(const Procedure& p) {
-  return travelsUnchanged(p.uid()) && travelsUnchanged(p.qualifier()) &&
-         travelsUnchanged(p.owner()) && travelsUnchanged(p.name()) && travelsUnchanged(p.type()) &&
+inline bool xmlCanCarry(const Procedure& p) {
+  return xmlCanCarry(p.uid()) && xmlCanCarry(p.qualifier()) && xmlCanCarry(p.owner()) &&
+         xmlCanCarry(p.name()) && xmlCanCarry(p.type()) &&
          std::all_of(p.parameters().begin(), p.parameters().end(),
-                     [](const Parameter& parameter) { return travelsUnchanged(parameter); });
+                     [](const Parameter& parameter) { return xmlCanCarry(parameter); });
+}
+
+// A text as the document gives it back: bytes that are not UTF-8 were
+// written as U+FFFD.
+inline kq_utf8string asWritten(const kq_utf8string& text) {
+  return kq_utf8string(ucs2string(text));
 }
 
 // What a parameter reads back as from what the writer made of it: a type or
@@ -70,13 +76,20 @@ inline Parameter expectedReadBack(const Parameter& p) {
     expected.type(Procedure::Default, false);
   }
   if (p.mode() != Procedure::Out && p.mode() != Procedure::InOut) expected.mode(Procedure::In);
-  expected.value(p.value());
-  expected.prompt(p.prompt());
+  expected.name(asWritten(p.name()));
+  expected.formatString(asWritten(p.formatString()));
+  expected.value(asWritten(p.value()));
+  expected.prompt(asWritten(p.prompt()));
   return expected;
 }
 
 inline Procedure expectedReadBack(const Procedure& p) {
   Procedure expected(p);
+  expected.uid(asWritten(p.uid()));
+  expected.qualifier(asWritten(p.qualifier()));
+  expected.owner(asWritten(p.owner()));
+  expected.name(asWritten(p.name()));
+  expected.type(asWritten(p.type()));
   for (Parameter& parameter : expected.parameters()) parameter = expectedReadBack(parameter);
   return expected;
 }
@@ -103,13 +116,17 @@ inline kq_utf8string checkProcedureRoundTrip(const Procedure& p) {
     FUZZ_CHECK(!written && document.empty());
     return document;
   }
-  FUZZ_CHECK(written);
+  // A valid descriptor is written exactly when XML can carry its texts.
+  FUZZ_CHECK(written == xmlCanCarry(p));
+  if (!written) {
+    FUZZ_CHECK(document.empty());
+    return document;
+  }
   FUZZ_CHECK(startsWith(document, "<Procedure"));
   FUZZ_CHECK(endsWith(document, "</Procedure>") || endsWith(document, "/>"));
 
   Procedure back("stale");
   const bool read = Procedure::parse(document, back);
-  if (!travelsUnchanged(p)) return document;
   const Procedure expected = expectedReadBack(p);
   if (!expected.isValid()) {
     FUZZ_CHECK(!read && isClearedProcedure(back));
@@ -130,12 +147,15 @@ inline void checkParameterRoundTrip(const Parameter& p) {
     FUZZ_CHECK(!written && document.empty());
     return;
   }
-  FUZZ_CHECK(written);
+  FUZZ_CHECK(written == xmlCanCarry(p));
+  if (!written) {
+    FUZZ_CHECK(document.empty());
+    return;
+  }
   FUZZ_CHECK(startsWith(document, "<Parameter") && endsWith(document, "/>"));
 
   Parameter back(Procedure::Date);
   const bool read = Parameter::parse(document, back);
-  if (!travelsUnchanged(p)) return;
   const Parameter expected = expectedReadBack(p);
   if (!expected.isValid()) {
     FUZZ_CHECK(!read && isClearedParameter(back));

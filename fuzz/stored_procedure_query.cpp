@@ -132,7 +132,8 @@ void checkBuiltQuery(FuzzBytes& bytes) {
   Columns columns;
   Procedure procedure;
   const bool ok = checkQuery(kq_utf8string(text), columns, procedure);
-  if (!built.isValid() || !travelsUnchanged(built)) return;
+  // An invalid descriptor, or one XML cannot carry, has no document.
+  if (document.empty()) return;
   const Procedure readBack = expectedReadBack(built);
   if (!readBack.isValid()) {
     FUZZ_CHECK(!ok);

@@ -30,7 +30,10 @@ class StoredProcedureXmlHandler : public KQXmlParser {
   ~StoredProcedureXmlHandler() override;
 
   // Writes the bound procedure, or else the bound parameter, as its
-  // document. False with out empty when there is nothing valid to write.
+  // document. False with out empty when there is nothing valid to write,
+  // or when a text holds a character that no XML 1.0 document can carry
+  // (a control character other than tab, line feed and carriage return,
+  // U+FFFE or U+FFFF).
   bool write(kq_utf8string& out) const;
 
   // Reads text, up to its first NUL byte, into the bound target. False when
@@ -45,7 +48,9 @@ class StoredProcedureXmlHandler : public KQXmlParser {
   // reads them.
   void StartElementHandler(const char16_t* elementName, const char16_t** attributes) override;
 
-  // text with "&", "<", ">" and '"' replaced by their entities.
+  // text with "&", "<", ">" and '"' replaced by their entities, and tab, line
+  // feed and carriage return by character references. Other control
+  // characters, which XML cannot carry, are copied as they are.
   static kq_utf8string escapeXml(const kq_utf8string& text);
   // Appends ' attributeName="escaped value"', or nothing for an empty value.
   static void appendAttribute(kq_utf8string& out, std::string_view attributeName,

@@ -20,18 +20,38 @@ using Parameter = KQStoredProcedure::Parameter;
 constexpr std::string_view kChildStart = "\n\r  <";
 constexpr std::string_view kLineBreak = "\n\r";
 
+// The control characters, each byte standing for itself.
+constexpr std::array<char, 32> kControlBytes = [] {
+  std::array<char, 32> bytes{};
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i);
+  return bytes;
+}();
+
 // The entity of each byte that is escaped, empty for every other byte.
-// Escaping works on bytes: the four characters are ASCII, and no byte of a
+// Escaping works on bytes: the characters are ASCII, and no byte of a
 // multi-byte UTF-8 sequence is ASCII, so this gives what working on UTF-16
-// units would.
+// units would. Tab, line feed and carriage return are written as character
+// references, since a reader turns them into blanks otherwise. The other
+// control characters have no form in XML 1.0 at all: each stands for
+// itself, the only entry one byte long, and makes the text unwritable.
 constexpr std::array<std::string_view, 256> kEntities = [] {
   std::array<std::string_view, 256> entities{};
+  for (std::size_t i = 0; i < kControlBytes.size(); ++i) {
+    entities[i] = std::string_view(&kControlBytes[i], 1);
+  }
+  entities['\t'] = "&#9;";
+  entities['\n'] = "&#10;";
+  entities['\r'] = "&#13;";
   entities['&'] = "&amp;";
   entities['<'] = "&lt;";
   entities['>'] = "&gt;";
   entities['"'] = "&quot;";
   return entities;
 }();
+
+// U+FFFE and U+FFFF in UTF-8: no XML 1.0 document can hold them either.
+constexpr std::string_view kNonCharacterFFFE = "\xEF\xBF\xBE";
+constexpr std::string_view kNonCharacterFFFF = "\xEF\xBF\xBF";
 
 // Appends to a text with less bookkeeping per piece than std::string's
 // own append, which the many short pieces of a document make worth it
@@ -43,6 +63,12 @@ class Out {
   Out(const Out&) = delete;
   Out& operator=(const Out&) = delete;
   ~Out() { text_.resize(used_); }
+
+  // Something was written that no XML document can hold. Kept here rather
+  // than returned piece by piece: it is rare, and each text is checked on
+  // its way out.
+  void markUnwritable() noexcept { writable_ = false; }
+  bool writable() const noexcept { return writable_; }
 
   Out& operator+=(std::string_view piece) {
     if (text_.size() - used_ < piece.size()) grow(piece.size());
@@ -65,6 +91,7 @@ class Out {
 
   std::string& text_;
   std::size_t used_;
+  bool writable_ = true;
 };
 
 // The text with each byte sequence that is not valid UTF-8 replaced by
@@ -78,6 +105,7 @@ void appendEscapedBytes(Out& out, std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const std::string_view entity = kEntities[static_cast<unsigned char>(bytes[i])];
     if (entity.empty()) continue;
+    if (entity.size() == 1) out.markUnwritable();
     out += bytes.substr(plainFrom, i - plainFrom);
     out += entity;
     plainFrom = i + 1;
@@ -89,7 +117,12 @@ void appendEscaped(Out& out, const std::string& text) {
   if (isAscii(text.data(), text.size())) {
     appendEscapedBytes(out, text);
   } else {
-    appendEscapedBytes(out, withInvalidUtf8Replaced(text));
+    const std::string replaced = withInvalidUtf8Replaced(text);
+    if (replaced.find(kNonCharacterFFFE) != std::string::npos ||
+        replaced.find(kNonCharacterFFFF) != std::string::npos) {
+      out.markUnwritable();
+    }
+    appendEscapedBytes(out, replaced);
   }
 }
 
@@ -198,6 +231,7 @@ bool StoredProcedureXmlHandler::write(kq_utf8string& out) const {
       appendParameter(text, *parameter_);
       written = true;
     }
+    written = written && text.writable();
   }
   if (!written) out.clear();
   return written;

@@ -14,10 +14,13 @@ namespace {
 
 using P = KQStoredProcedure;
 
-// Pieces the texts are made of. Characters that do not survive an XML
-// attribute unchanged (tabs and line breaks read back as spaces, other
-// control characters are not XML) are left out; they have their own tests.
+// Pieces the texts are made of. Control characters other than tab and the
+// line breaks are not XML; they have their own test.
 const std::vector<std::string> kPieces = {"a",
+                                          "\t",
+                                          "\n",
+                                          "\r",
+                                          "\r\n",
                                           "Z",
                                           "0",
                                           "_",
@@ -132,19 +135,51 @@ TEST(RoundTrip, GeneratedParametersReadBackEqual) {
   }
 }
 
-// What does not survive, exactly as the XML rules make it.
-TEST(RoundTrip, WhiteSpaceControlsReadBackAsSpaces) {
+TEST(RoundTrip, WhiteSpaceControlsAreWrittenAsReferences) {
   P::Parameter original("a", P::String, "x\ty\nz\r");
+  EXPECT_EQ(original.toString(),
+            "<Parameter name=\"a\" type=\"String\" value=\"x&#9;y&#10;z&#13;\"/>");
   P::Parameter back;
   ASSERT_TRUE(P::Parameter::parse(original.toString(), back));
-  EXPECT_EQ(back.value(), "x y z ");
+  EXPECT_EQ(back.value(), "x\ty\nz\r");
 }
 
-TEST(RoundTrip, OtherControlCharactersDoNotRead) {
-  P::Parameter original("a", P::String, "x\x01y");
-  ASSERT_FALSE(original.toString().empty());
-  P::Parameter back;
-  EXPECT_FALSE(P::Parameter::parse(original.toString(), back));
+// No XML 1.0 document can hold these, in any text of either descriptor.
+TEST(RoundTrip, CharactersXmlCannotCarryAreNotWritten) {
+  const std::string unwritable[] = {std::string("x\0y", 3), "\x01",         "a\x08", "\x0B", "\x1F",
+                                    "\xEF\xBF\xBE",         "z\xEF\xBF\xBF"};
+  for (const std::string& text : unwritable) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    for (int field = 0; field < 4; ++field) {
+      P::Parameter parameter("a", P::String, "1");
+      if (field == 0) parameter.name(text);
+      if (field == 1) parameter.value(text);
+      if (field == 2) parameter.prompt(text);
+      if (field == 3) parameter.formatString(text);
+      kq_utf8string out("stale");
+      EXPECT_FALSE(P::Parameter::toString(parameter, out)) << field;
+      EXPECT_TRUE(out.empty()) << field;
+      EXPECT_TRUE(parameter.toString().empty()) << field;
+
+      P procedure;
+      procedure.name("P");
+      procedure.parameters().push_back(parameter);
+      EXPECT_FALSE(P::toString(procedure, out)) << field;
+      EXPECT_TRUE(out.empty()) << field;
+    }
+    for (int field = 0; field < 5; ++field) {
+      P procedure("Q", "O", "N", "T");
+      if (field == 0) procedure.uid(text);
+      if (field == 1) procedure.qualifier(text);
+      if (field == 2) procedure.owner(text);
+      if (field == 3) procedure.name(text);
+      if (field == 4) procedure.type(text);
+      kq_utf8string out("stale");
+      EXPECT_FALSE(P::toString(procedure, out)) << field;
+      EXPECT_TRUE(out.empty()) << field;
+      EXPECT_TRUE(procedure.toString().empty()) << field;
+    }
+  }
 }
 
 TEST(RoundTrip, EnclosingApostrophesAreStrippedOnceMore) {

@@ -169,10 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
             "<Parameter name=\"a\" type=\"String\" value=\"a&lt;b&gt;&amp;&quot;c&quot;'d\"/>"},
         ParameterRow{"EntityTextEscapedAgain", P::Parameter("a", P::String, "&amp;"),
                      "<Parameter name=\"a\" type=\"String\" value=\"&amp;amp;\"/>"},
-        ParameterRow{"OthersWrittenAsTheyAre",
+        ParameterRow{"BlankControlsAsReferencesOthersAsTheyAre",
                      P::Parameter("\xC3\xA9", P::String, "\t\n\r\xE2\x82\xAC \xF0\x9F\x98\x80"),
                      "<Parameter name=\"\xC3\xA9\" type=\"String\" "
-                     "value=\"\t\n\r\xE2\x82\xAC \xF0\x9F\x98\x80\"/>"},
+                     "value=\"&#9;&#10;&#13;\xE2\x82\xAC \xF0\x9F\x98\x80\"/>"},
         ParameterRow{"BrokenUtf8Settled", P::Parameter("a", P::String, "x\xFF<"),
                      "<Parameter name=\"a\" type=\"String\" value=\"x\xEF\xBF\xBD&lt;\"/>"}),
     [](const testing::TestParamInfo<ParameterRow>& info) { return info.param.label; });
@@ -215,7 +215,8 @@ TEST(Writer, EscapeXml) {
       {"&<>\"", "&amp;&lt;&gt;&quot;"},
       {"&&", "&amp;&amp;"},
       {"&amp;", "&amp;amp;"},
-      {"'\t\n", "'\t\n"},
+      {"'\t\n\r", "'&#9;&#10;&#13;"},
+      {"\x01\x1F", "\x01\x1F"},
       {"\xC3\xA9<\xC3\xA9", "\xC3\xA9&lt;\xC3\xA9"},
       {std::string("a\0<", 3), std::string("a\0&lt;", 6)},
   };
