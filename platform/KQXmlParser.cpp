@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "EntityReferenceGuard.h"
 #include "utf.h"
 
 static_assert(std::is_same_v<XML_Char, char>, "expat must be built for UTF-8 (XML_Char = char)");
@@ -54,7 +55,41 @@ struct KQXmlParser::Callbacks {
 
   static void XMLCALL startElement(void* userData, const XML_Char* name,
                                    const XML_Char** attributes) {
-    guarded(userData, [&](KQXmlParser& self) { self.StartElementHandlerUtf8(name, attributes); });
+    guarded(userData, [&](KQXmlParser& self) {
+      if (self.entityGuard_ && self.entityGuard_->armed() && !self.StartTagResolves()) {
+        self.RefuseUndeclaredEntity();
+        return;
+      }
+      if (self.handlers_ & StartElements) self.StartElementHandlerUtf8(name, attributes);
+    });
+  }
+
+  static void XMLCALL entityDecl(void* userData, const XML_Char* entityName, int isParameterEntity,
+                                 const XML_Char* value, int valueLength, const XML_Char*,
+                                 const XML_Char*, const XML_Char*, const XML_Char*) {
+    if (isParameterEntity) return;
+    guarded(userData, [&](KQXmlParser& self) {
+      if (value != nullptr) {
+        self.EntityGuard().declareInternal(entityName,
+                                           std::string_view(value, std::size_t(valueLength)));
+      } else {
+        self.EntityGuard().declareExternal(entityName);
+      }
+    });
+  }
+
+  // The document has an external subset or a parameter entity reference,
+  // neither of which is read.
+  static int XMLCALL notStandalone(void* userData) {
+    guarded(userData, [](KQXmlParser& self) { self.EntityGuard().arm(); });
+    return XML_STATUS_OK;
+  }
+
+  // expat skips a reference in content to an entity it does not know once
+  // declarations went unread.
+  static void XMLCALL skippedEntity(void* userData, const XML_Char*, int isParameterEntity) {
+    if (isParameterEntity) return;
+    guarded(userData, [](KQXmlParser& self) { self.RefuseUndeclaredEntity(); });
   }
 
   static void XMLCALL endElement(void* userData, const XML_Char* name) {
@@ -131,7 +166,33 @@ struct KQXmlParser::Callbacks {
   }
 };
 
+KQXmlParser::KQXmlParser() = default;
 KQXmlParser::~KQXmlParser() = default;
+
+kqdql::EntityReferenceGuard& KQXmlParser::EntityGuard() {
+  if (!entityGuard_) entityGuard_ = std::make_unique<kqdql::EntityReferenceGuard>();
+  return *entityGuard_;
+}
+
+bool KQXmlParser::StartTagResolves() {
+  // The start tag as written. A tag that comes from an entity's
+  // replacement text has no bytes of its own in the document; the guard
+  // checks those texts as a whole.
+  int offset = 0;
+  int size = 0;
+  const char* context = XML_GetInputContext(parser_.get(), &offset, &size);
+  const int count = XML_GetCurrentByteCount(parser_.get());
+  std::string_view tag;
+  if (context != nullptr && count > 0 && offset >= 0 && count <= size - offset) {
+    tag = std::string_view(context + offset, std::size_t(count));
+  }
+  return entityGuard_->resolves(tag);
+}
+
+void KQXmlParser::RefuseUndeclaredEntity() {
+  undeclaredEntity_ = true;
+  XML_StopParser(parser_.get(), XML_FALSE);
+}
 
 void KQXmlParser::Clear() {
   if (parsing_) throw std::logic_error("KQXmlParser::Clear called from a handler");
@@ -181,7 +242,8 @@ bool KQXmlParser::Parse(const char* data, unsigned count, bool isFinal) {
     std::rethrow_exception(error);
   }
   if (status != XML_STATUS_OK) {
-    errorString_ = XML_ErrorString(XML_GetErrorCode(parser_.get()));
+    errorString_ = XML_ErrorString(undeclaredEntity_ ? XML_ERROR_UNDEFINED_ENTITY
+                                                     : XML_GetErrorCode(parser_.get()));
     errorLine_ = XML_GetCurrentLineNumber(parser_.get());
     parser_.reset();
     return false;
@@ -199,7 +261,13 @@ void KQXmlParser::Start() {
 
   XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
   XML_SetUserData(parser, this);
-  if (handlers_ & StartElements) XML_SetStartElementHandler(parser, Callbacks::startElement);
+  entityGuard_.reset();
+  undeclaredEntity_ = false;
+  // Start tags are always looked at: the entity guard reads them.
+  XML_SetStartElementHandler(parser, Callbacks::startElement);
+  XML_SetEntityDeclHandler(parser, Callbacks::entityDecl);
+  XML_SetNotStandaloneHandler(parser, Callbacks::notStandalone);
+  XML_SetSkippedEntityHandler(parser, Callbacks::skippedEntity);
   if (handlers_ & EndElements) XML_SetEndElementHandler(parser, Callbacks::endElement);
   if (handlers_ & CharacterData) {
     XML_SetCharacterDataHandler(parser, Callbacks::characterData);

@@ -4,8 +4,10 @@
 //
 // Safe by construction: external entities are never loaded, parameter
 // entities are never parsed and expat's entity amplification limits stay
-// on. An exception raised by a handler stops the parse and leaves Parse
-// once expat has returned; it never unwinds through expat's frames.
+// on. A reference to an entity that is not declared fails the document
+// even when declarations went unread (an external subset, a parameter
+// entity), where expat alone would drop it. An exception raised by a handler stops the parse and
+// leaves Parse once expat has returned; it never unwinds through expat's frames.
 #ifndef KQDQL_PLATFORM_KQXMLPARSER_H
 #define KQDQL_PLATFORM_KQXMLPARSER_H
 
@@ -16,6 +18,10 @@
 #include <vector>
 
 struct XML_ParserStruct;
+
+namespace kqdql {
+class EntityReferenceGuard;
+}
 
 class KQXmlParser {
  public:
@@ -33,7 +39,7 @@ class KQXmlParser {
     AllButExternalEntityRefs = (1u << 7) - 1,
   };
 
-  KQXmlParser() = default;
+  KQXmlParser();
   KQXmlParser(const KQXmlParser&) = delete;
   KQXmlParser& operator=(const KQXmlParser&) = delete;
   virtual ~KQXmlParser();
@@ -90,6 +96,10 @@ class KQXmlParser {
   };
 
   void Start();
+  // Stops the parse: the document refers to an entity it does not declare.
+  void RefuseUndeclaredEntity();
+  // False when the current start tag refers to an undeclared entity.
+  bool StartTagResolves();
   // Collects texts converted to UTF-16 in units_; a null text stays null.
   void BeginUtf16();
   void AddUtf16(const char* text);
@@ -99,6 +109,10 @@ class KQXmlParser {
   unsigned handlers_ = AllButExternalEntityRefs;
   bool parsing_ = false;
   std::exception_ptr pendingError_;
+  // Made at a document's first entity declaration or unread declarations.
+  std::unique_ptr<kqdql::EntityReferenceGuard> entityGuard_;
+  kqdql::EntityReferenceGuard& EntityGuard();
+  bool undeclaredEntity_ = false;
   const char* errorString_ = nullptr;
   unsigned long errorLine_ = 0;
 

@@ -38,7 +38,13 @@ bool readDocument(const kq_utf8string& text, Target& target) {
 }  // namespace
 
 KQStoredProcedure::KQStoredProcedure(const char* text) {
-  if (text != nullptr) parse(kq_utf8string(text), *this);
+  if (text == nullptr) return;
+  try {
+    // Copying the text may already run out of memory.
+    parse(kq_utf8string(text), *this);
+  } catch (...) {
+    clear();
+  }
 }
 
 bool KQStoredProcedure::toString(const KQStoredProcedure& procedure, kq_utf8string& out) {

@@ -2,6 +2,7 @@
 // partial input, errors, and exceptions raised by handlers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -113,6 +114,22 @@ TEST(XmlParser, FailureIsReportedAndTheNextDocumentStartsAfresh) {
   recorder.Clear();
   EXPECT_EQ(recorder.ErrorString(), nullptr);
   EXPECT_EQ(recorder.ErrorLine(), 0u);
+}
+
+// After an external subset that is never read, expat itself would drop a
+// reference to an entity the document does not declare.
+TEST(XmlParser, UndeclaredEntityAfterUnreadDeclarationsFails) {
+  Recorder recorder;
+  EXPECT_FALSE(recorder.parse("<!DOCTYPE r SYSTEM \"r.dtd\">\n<r a=\"&x;\"/>"));
+  ASSERT_NE(recorder.ErrorString(), nullptr);
+  EXPECT_STREQ(recorder.ErrorString(), "undefined entity");
+  EXPECT_EQ(recorder.ErrorLine(), 2u);
+  EXPECT_EQ(std::count(recorder.events.begin(), recorder.events.end(), u"start r a=y"), 0);
+
+  recorder.events.clear();
+  EXPECT_TRUE(recorder.parse("<!DOCTYPE r SYSTEM \"r.dtd\" [<!ENTITY x \"y\">]><r a=\"&x;\"/>"))
+      << recorder.ErrorString();
+  EXPECT_EQ(std::count(recorder.events.begin(), recorder.events.end(), u"start r a=y"), 1);
 }
 
 TEST(XmlParser, ClearAbandonsADocumentInProgress) {

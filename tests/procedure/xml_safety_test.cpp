@@ -74,12 +74,32 @@ INSTANTIATE_TEST_SUITE_P(
         EntityRow{"AttributeDefaultFromDtd",
                   "<!DOCTYPE Procedure [<!ATTLIST Procedure name CDATA \"Dflt\">]><Procedure/>",
                   true, "Dflt"},
-        // Parameter entities are never expanded, so n stays undeclared and,
-        // after an unread parameter entity, its reference is skipped.
+        // Parameter entities are never expanded, so n stays undeclared; its
+        // reference fails the document rather than vanish from the name.
         EntityRow{"ParameterEntityNotExpanded",
                   "<!DOCTYPE Procedure [<!ENTITY % pe \"<!ENTITY n 'Q'>\"> %pe;]>"
                   "<Procedure name=\"P&n;\"/>",
-                  true, "P"},
+                  false, ""},
+        // After declarations that were not read, as without any.
+        EntityRow{"UndeclaredAfterExternalSubset",
+                  "<!DOCTYPE Procedure SYSTEM \"x.dtd\"><Procedure name=\"P&undef;Q\"/>", false,
+                  ""},
+        EntityRow{"UndeclaredInContentAfterExternalSubset",
+                  "<!DOCTYPE Procedure SYSTEM \"x.dtd\"><Procedure name=\"P\">&undef;</Procedure>",
+                  false, ""},
+        EntityRow{"UndeclaredInsideADeclaredEntity",
+                  "<!DOCTYPE Procedure SYSTEM \"x.dtd\" [<!ENTITY a \"x&undef;y\">]>"
+                  "<Procedure name=\"&a;\"/>",
+                  false, ""},
+        EntityRow{
+            "UndeclaredInATagFromAnEntity",
+            "<!DOCTYPE Procedure SYSTEM \"x.dtd\" [<!ENTITY p "
+            "\"<Parameter name='a' value='&undef;'/>\">]><Procedure name=\"P\">&p;</Procedure>",
+            false, ""},
+        EntityRow{"DeclaredAfterExternalSubset",
+                  "<!DOCTYPE Procedure SYSTEM \"x.dtd\" [<!ENTITY n \"Q&amp;\">]>"
+                  "<Procedure name=\"P&n;&lt;&#65;\"/>",
+                  true, "PQ&<A"},
         EntityRow{"UnparsedEntityAndNotation",
                   "<!DOCTYPE Procedure [<!NOTATION gif SYSTEM \"viewer\">"
                   "<!ENTITY pic SYSTEM \"pic.gif\" NDATA gif>]><Procedure name=\"P\"/>",
@@ -136,11 +156,11 @@ TEST_F(ExternalEntity, ExternalSubsetAndParameterEntityAreNotLoaded) {
     EXPECT_EQ(procedure.name(), "P") << document;
   }
   // An entity that only the file declares stays unknown, and its reference
-  // is skipped since the declarations were not all read.
+  // fails the document.
   P procedure;
-  EXPECT_TRUE(P::parse("<!DOCTYPE Procedure SYSTEM \"" + path_ + "\"><Procedure name=\"a&n;\"/>",
-                       procedure));
-  EXPECT_EQ(procedure.name(), "a");
+  EXPECT_FALSE(P::parse("<!DOCTYPE Procedure SYSTEM \"" + path_ + "\"><Procedure name=\"a&n;\"/>",
+                        procedure));
+  EXPECT_EQ(procedure, P());
 }
 
 // A parser that asks for external references hears of them but still gets

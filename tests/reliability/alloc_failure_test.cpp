@@ -186,6 +186,22 @@ Operation readProcedureOperation(const std::string& text) {
   };
 }
 
+// The constructors from a character text never raise: a refusal anywhere
+// leaves the object either read or as after a text that does not read.
+template <typename Object, typename Same, typename Cleared>
+Operation constructFromTextOperation(const std::string& text, Same same, Cleared cleared) {
+  return [=](long nth, bool persistent) {
+    const Object reference(text.c_str());
+    Outcome outcome;
+    const bool fine = runRefusing(nth, persistent, outcome, [&] {
+      const Object constructed(text.c_str());
+      return same(constructed, reference) || cleared(constructed);
+    });
+    if (outcome.problem == nullptr && !fine) outcome.problem = "neither read nor empty";
+    return outcome;
+  };
+}
+
 Operation readParameterOperation(const std::string& text) {
   Parameter reference;
   const bool expected = Parameter::parse(kq_utf8string(text), reference);
@@ -377,6 +393,19 @@ TEST(ReadUnderAllocationFailure, ProcedureDocument) {
 
 TEST(ReadUnderAllocationFailure, BrokenProcedureDocument) {
   sweep(readProcedureOperation("<Procedure name=\"P\"><Parameter name=\"x\"/></Procedure>"));
+}
+
+TEST(ReadUnderAllocationFailure, ProcedureConstructor) {
+  sweep(constructFromTextOperation<Procedure>(
+      workedExampleDocument(), [](const Procedure& a, const Procedure& b) { return a == b; },
+      [](const Procedure& p) { return isCleared(p); }));
+}
+
+TEST(ReadUnderAllocationFailure, StatementConstructor) {
+  sweep(constructFromTextOperation<Query>(
+      "SELECT a, b AS c FROM t, u",
+      [](const Query& a, const Query& b) { return sameStatement(a, b); },
+      [](const Query& q) { return isCleared(q); }));
 }
 
 TEST(ReadUnderAllocationFailure, ParameterDocument) {
