@@ -39,9 +39,6 @@ int QueryScanner::finishQuotedText(char** value) {
       return reportError("internal parse error in literal string type definition");
   }
   *value = copyText(literal_.data(), literal_.size());
-  // A quoted text may hold a NUL byte, where the parser's C string ends:
-  // its length is counted.
-  lastText_ = nullptr;
   return code;
 }
 
@@ -64,6 +61,7 @@ int QueryScanner::reportUnterminated(const char* what) {
 void QueryScanner::finish() noexcept {
   // At the end of the input the most recent match is empty.
   lastMatchLength_ = 0;
+  textAfterComma_ = "";
   finished_ = true;
   // The engine reads no more of its buffer, which goes now rather than
   // with the scanner: the parser's last items are not added beside it.

@@ -44,13 +44,12 @@ class QueryScanner final : public QueryTokenSource {
   }
   int reportError(const char* message) override;
   const char* errorText() override { return errors_.c_str(); }
-  std::size_t listItemsAhead() const override;
 
-  // The length of a text that nextToken handed out and that is still
-  // held: the most recent one's is known without counting.
-  std::size_t textLength(const char* text) const noexcept {
-    return text == lastText_ ? lastTextLength_ : std::strlen(text);
-  }
+  // The text behind the most recent COMMA token and the byte after it
+  // (which the engine holds aside while the match is current), to the end
+  // of the input; empty once the end is reached. It feeds listCapacityHint.
+  // It is NUL-terminated: the buffer ends with two NUL bytes.
+  const char* const& textAfterComma() const noexcept { return textAfterComma_; }
 
   // The number of the line being scanned, from 1.
   int line() const noexcept { return line_; }
@@ -82,8 +81,6 @@ class QueryScanner final : public QueryTokenSource {
     if (copy == nullptr) throw std::bad_alloc();
     std::memcpy(copy, bytes, count);
     copy[count] = '\0';
-    lastText_ = copy;
-    lastTextLength_ = count;
     return copy;
   }
   // The length of a number's text without its trailing E and sign.
@@ -104,13 +101,14 @@ class QueryScanner final : public QueryTokenSource {
   std::string literal_;  // content of the quoted text being read
   char quote_ = 0;       // its quote character
   std::string errors_;
+  // The byte at matchEnd is held aside by the engine; the buffer's second
+  // end marker is behind the last one.
+  void recordTextAfterComma(const char* matchEnd) noexcept { textAfterComma_ = matchEnd + 1; }
+
   // The most recent match, for the "syntax error detected on" message.
   const char* lastMatch_ = nullptr;
   std::size_t lastMatchLength_ = 0;
-  // The most recent token text handed out; the address of a text still
-  // held is this one only when it is this text.
-  const char* lastText_ = nullptr;
-  std::size_t lastTextLength_ = 0;
+  const char* textAfterComma_ = "";
   // Set once the end of the input, or an unterminated text, was reached.
   bool finished_ = false;
 };

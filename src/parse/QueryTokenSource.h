@@ -6,8 +6,6 @@
 #ifndef KQDQL_PARSE_QUERYTOKENSOURCE_H
 #define KQDQL_PARSE_QUERYTOKENSOURCE_H
 
-#include <cstddef>
-
 namespace kqdql {
 
 enum TokenCode : int {
@@ -68,11 +66,6 @@ class QueryTokenSource {
   virtual int reportError(const char* message) = 0;
   // The error text so far; empty when nothing was reported.
   virtual const char* errorText() = 0;
-
-  // An upper bound on the list items (columns or tables) that the rest of
-  // the input can still hold, so that a list can be sized once instead of
-  // growing step by step; 0 when the source cannot tell.
-  virtual std::size_t listItemsAhead() const { return 0; }
 };
 
 }  // namespace kqdql
