@@ -34,7 +34,7 @@ void QueryParser::setAllColumns(bool all) noexcept {
   if (all) target_->allColumns(true);
 }
 
-bool QueryParser::addTableQuery(const char* name) noexcept {
+bool QueryParser::addTableQuery(char* name) noexcept {
   setDistinct(false);
   setAllColumns(true);
   return addTable(name, nullptr);

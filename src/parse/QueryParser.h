@@ -8,8 +8,10 @@
 #define KQDQL_PARSE_QUERYPARSER_H
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "KQDataQueryLanguage.h"
@@ -62,14 +64,21 @@ class QueryParser {
   }
   void setDistinct(bool distinct) noexcept;
   void setAllColumns(bool all) noexcept;
-  bool addColumn(const char* name, const char* alias) noexcept {
+  // Each operation below takes over the token texts passed to it (any of
+  // them may be null) and releases them, whatever it returns.
+  bool addColumn(char* name, char* alias) noexcept {
     return append(target_->columns(), columnsSized_, name, alias);
   }
-  bool addTable(const char* name, const char* alias) noexcept {
+  bool addTable(char* name, char* alias) noexcept {
     return append(target_->tables(), tablesSized_, name, alias);
   }
   // A bare table reference: SELECT * FROM name.
-  bool addTableQuery(const char* name) noexcept;
+  bool addTableQuery(char* name) noexcept;
+  // A text the statement does not keep: a qualifier, or a part of a
+  // refused clause.
+  void discard(char* text) noexcept {
+    if (text != nullptr) std::free(text);
+  }
   // Clears the target, then records message with the token source.
   void reportError(const char* message) noexcept;
   // The parser stacks' storage once they outgrow their first room.
@@ -77,9 +86,12 @@ class QueryParser {
 
  private:
   void fail(std::exception_ptr failure) noexcept;
+  struct TextRelease {
+    void operator()(char* text) const noexcept { std::free(text); }
+  };
   // Adds an item of name and alias (either may be null) to items.
   template <typename Item>
-  bool append(std::vector<Item>& items, bool& sized, const char* name, const char* alias) noexcept;
+  bool append(std::vector<Item>& items, bool& sized, char* name, char* alias) noexcept;
 
   QueryTokenSource* source_;
   KQDataQueryLanguage* target_;
@@ -92,8 +104,9 @@ class QueryParser {
 };
 
 template <typename Item>
-bool QueryParser::append(std::vector<Item>& items, bool& sized, const char* name,
-                         const char* alias) noexcept {
+bool QueryParser::append(std::vector<Item>& items, bool& sized, char* name, char* alias) noexcept {
+  // The texts go whatever happens below.
+  const std::unique_ptr<char, TextRelease> ownedName(name), ownedAlias(alias);
   if (failure_) return false;
   try {
     // The first time an item is added with a COMMA read behind it, the
