@@ -45,13 +45,30 @@ bool isNameByte(char byte) noexcept {
 
 // Where a list item can begin: a name that is not a number, a quoted text,
 // or a parenthesis.
-bool startsItem(char byte) noexcept {
-  return (isNameByte(byte) && !isDigit(byte)) || byte == '"' || byte == '\'' || byte == '`' ||
-         byte == '(';
+constexpr std::array<bool, 256> makeItemStarts() {
+  std::array<bool, 256> starts{};
+  for (int byte = 'a'; byte <= 'z'; ++byte) starts[static_cast<std::size_t>(byte)] = true;
+  for (int byte = 'A'; byte <= 'Z'; ++byte) starts[static_cast<std::size_t>(byte)] = true;
+  for (char byte : {'_', '$', '"', '\'', '`', '('}) starts[static_cast<unsigned char>(byte)] = true;
+  return starts;
 }
+
+constexpr std::array<bool, 256> kItemStarts = makeItemStarts();
+
+bool startsItem(char byte) noexcept { return kItemStarts[static_cast<unsigned char>(byte)]; }
 
 // Whether text begins with a keyword that ends the list.
 bool endsList(const char* text) noexcept {
+  switch (*text | 0x20) {
+    case 'f':
+    case 'w':
+    case 'g':
+    case 'h':
+    case 'o':
+      break;
+    default:
+      return false;
+  }
   static constexpr const char* kClauses[] = {"from", "where", "group", "having", "order"};
   for (const char* clause : kClauses) {
     std::size_t i = 0;
@@ -70,39 +87,31 @@ std::size_t listCapacityHint(const char* rest) noexcept {
     ByteClass byteClass = classOf(next);
     while (byteClass == Plain) byteClass = classOf(++next);
     const char byte = *next++;
-    switch (byteClass) {
-      case Plain:
-      case End:
-        return items;
-      case Comma:
-        while (*next == ' ' || *next == '\t') ++next;
-        if (startsItem(*next)) ++items;
-        break;
-      case Quote: {
-        // A back quote before a digit separates a number; any other quote
-        // opens a text that runs to the same quote, backslashes escaping.
-        if (byte == '`' && isDigit(*next)) break;
-        const char stops[] = {byte, '\\', '\0'};
-        for (;;) {
-          next += std::strcspn(next, stops);
-          if (*next == '\0') return items;
-          if (*next++ == byte) break;
-          if (*next++ == '\0') return items;
-        }
-        if (endsList(next)) return items;
-        break;
+    if (byteClass == Comma) {
+      while (*next == ' ' || *next == '\t') ++next;
+      if (startsItem(*next)) ++items;
+    } else if (byteClass == Blank) {
+      if (endsList(next)) return items;
+    } else if (byteClass == Quote) {
+      // A back quote before a digit separates a number; any other quote
+      // opens a text that runs to the same quote, backslashes escaping.
+      if (byte == '`' && isDigit(*next)) continue;
+      const char stops[] = {byte, '\\', '\0'};
+      for (;;) {
+        next += std::strcspn(next, stops);
+        if (*next == '\0') return items;
+        if (*next++ == byte) break;
+        if (*next++ == '\0') return items;
       }
-      case Slash:
-        if (*next == '*') {
-          next = std::strstr(next + 1, "*/");
-          if (next == nullptr) return items;
-          next += 2;
-          if (endsList(next)) return items;
-        }
-        break;
-      case Blank:
-        if (endsList(next)) return items;
-        break;
+      if (endsList(next)) return items;
+    } else if (byteClass == Slash) {
+      if (*next != '*') continue;
+      next = std::strstr(next + 1, "*/");
+      if (next == nullptr) return items;
+      next += 2;
+      if (endsList(next)) return items;
+    } else {
+      return items;  // the end of the text
     }
   }
 }
