@@ -1,8 +1,7 @@
 // QueryScanner: the scanner's own operations around the generated matching
-// loop (QueryScanner.l): token copies, escapes and the error text.
+// loop (QueryScanner.l): token copies, escapes and the error messages.
 #include "parse/QueryScanner.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -47,7 +46,7 @@ int QueryScanner::reportInvalidByte(char byte) {
   // sequence, so the message goes by its length.
   char message[] = "Invalid character in input '?'";
   message[sizeof message - 3] = byte;
-  appendErrorLine(std::string_view(message, sizeof message - 1));
+  errors_.add(line_, std::string_view(message, sizeof message - 1));
   return TokenError;
 }
 
@@ -117,24 +116,14 @@ void QueryScanner::releaseForEngine(void* block) noexcept {
 
 int QueryScanner::reportError(const char* message) {
   if (message != nullptr && *message != '\0') {
-    appendErrorLine(message);
+    errors_.add(line_, message);
   } else {
     std::string text("syntax error detected on '");
     if (lastMatchLength_ != 0) text.append(lastMatch_, lastMatchLength_);
     text += '\'';
-    appendErrorLine(text);
+    errors_.add(line_, text);
   }
   return TokenError;
-}
-
-void QueryScanner::appendErrorLine(std::string_view message) {
-  char number[16];
-  const auto converted = std::to_chars(number, number + sizeof number, line_);
-  errors_.append("parse error (line ");
-  errors_.append(number, converted.ptr);
-  errors_.append("): ");
-  errors_.append(message);
-  errors_ += '\n';
 }
 
 }  // namespace kqdql
