@@ -77,43 +77,6 @@ void QueryScanner::countLineFeeds(const char* bytes, std::size_t count) noexcept
   }
 }
 
-bool QueryScanner::inEngineStorage(const void* block) const noexcept {
-  const auto* byte = static_cast<const unsigned char*>(block);
-  return byte >= engineStorage_ && byte < engineStorage_ + kEngineStorage;
-}
-
-void* QueryScanner::allocateForEngine(std::size_t bytes) noexcept {
-  const std::size_t rounded = (bytes + kBlockHeader - 1) / kBlockHeader * kBlockHeader;
-  unsigned char* block = nullptr;
-  if (rounded <= kEngineStorage - kBlockHeader - engineStorageUsed_) {
-    block = engineStorage_ + engineStorageUsed_;
-    engineStorageUsed_ += kBlockHeader + rounded;
-  } else {
-    if (rounded > static_cast<std::size_t>(-1) - kBlockHeader) return nullptr;
-    block = static_cast<unsigned char*>(std::malloc(kBlockHeader + rounded));
-    if (block == nullptr) return nullptr;
-  }
-  std::memcpy(block, &bytes, sizeof bytes);
-  return block + kBlockHeader;
-}
-
-void* QueryScanner::reallocateForEngine(void* block, std::size_t bytes) noexcept {
-  if (block == nullptr) return allocateForEngine(bytes);
-  void* moved = allocateForEngine(bytes);
-  if (moved == nullptr) return nullptr;
-  std::size_t old = 0;
-  std::memcpy(&old, static_cast<unsigned char*>(block) - kBlockHeader, sizeof old);
-  std::memcpy(moved, block, old < bytes ? old : bytes);
-  releaseForEngine(block);
-  return moved;
-}
-
-void QueryScanner::releaseForEngine(void* block) noexcept {
-  // Blocks in the scanner's storage go with the scanner.
-  if (block == nullptr || inEngineStorage(block)) return;
-  std::free(static_cast<unsigned char*>(block) - kBlockHeader);
-}
-
 int QueryScanner::reportError(const char* message) {
   if (message != nullptr && *message != '\0') {
     errors_.add(line_, message);

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "parse/EngineStorage.h"
 #include "parse/ErrorLines.h"
 #include "parse/QueryTokenSource.h"
 #include "parse/ScanBuffer.h"
@@ -54,14 +55,6 @@ class QueryScanner final : public QueryTokenSource {
   // The number of the line being scanned, from 1.
   int line() const noexcept { return line_; }
 
-  // The engine's own blocks (its state, buffer record and buffer stack).
-  // They come from storage inside the scanner, so that starting a scan
-  // costs no heap allocation; what does not fit goes to the heap. Null
-  // when the heap refuses.
-  void* allocateForEngine(std::size_t bytes) noexcept;
-  void* reallocateForEngine(void* block, std::size_t bytes) noexcept;
-  void releaseForEngine(void* block) noexcept;
-
  private:
   // The matching loop, generated from QueryScanner.l.
   int scanToken(char** value, void* yyscanner);
@@ -87,13 +80,7 @@ class QueryScanner final : public QueryTokenSource {
     return length - (text[length - 1] == '+' || text[length - 1] == '-' ? 2 : 1);
   }
 
-  // Before each engine block: its size, padded to keep blocks aligned.
-  static constexpr std::size_t kBlockHeader = alignof(std::max_align_t);
-  static constexpr std::size_t kEngineStorage = 512;
-  bool inEngineStorage(const void* block) const noexcept;
-
-  alignas(std::max_align_t) unsigned char engineStorage_[kEngineStorage];
-  std::size_t engineStorageUsed_ = 0;
+  EngineStorage engineStorage_;
   ScanBuffer buffer_;
   void* engine_ = nullptr;  // the flex scanner state
   int line_ = 1;
