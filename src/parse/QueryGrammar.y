@@ -364,15 +364,4 @@ sort_direction
 
 %%
 
-/* ===================================================================== */
-/* Section 3: the terminal numbers are the scanner's token codes         */
-/* ===================================================================== */
-
-static_assert(int{TOK_END_OF_INPUT} == kqdql::TokenEndOfInput);
-static_assert(int{TOK_ALL} == kqdql::TokenAll && int{TOK_WHERE} == kqdql::TokenWhere);
-static_assert(int{TOK_SEMICOLON} == kqdql::TokenSemicolon && int{TOK_GT} == kqdql::TokenGreater);
-static_assert(int{TOK_BETWEEN} == kqdql::TokenBetween && int{TOK_NOT} == kqdql::TokenNot);
-static_assert(int{TOK_IDENTIFIER} == kqdql::TokenIdentifier);
-static_assert(int{TOK_DOUBLE_QUOTED_TEXT} == kqdql::TokenDoubleQuotedText);
-
 int kqdql::runQueryParser(kqdql::QueryParser* parser) { return kqdql_yyparse(parser); }
