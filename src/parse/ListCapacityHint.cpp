@@ -88,6 +88,13 @@ std::size_t listCapacityHint(const char* rest) noexcept {
     while (byteClass == Plain) byteClass = classOf(++next);
     const char byte = *next++;
     if (byteClass == Comma) {
+      // The common ", name": its item starts behind the one blank (and
+      // may be a quoted text, so its first byte is read as any other).
+      if (*next == ' ' && startsItem(next[1])) {
+        ++items;
+        ++next;
+        continue;
+      }
       while (*next == ' ' || *next == '\t') ++next;
       if (startsItem(*next)) ++items;
     } else if (byteClass == Blank) {
