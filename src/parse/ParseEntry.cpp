@@ -42,7 +42,7 @@ bool KQDataQueryLanguage::parse(const kq_utf8string& text, KQDataQueryLanguage& 
     std::vector<kqdql::DocumentSpan> documents;
     kqdql::findStoredProcedureSpecs(bytes, documents);
     kqdql::QueryScanner scanner(kqdql::makeScanText(bytes, documents));
-    kqdql::QueryParser parser(&scanner, &out);
+    kqdql::QueryParser parser(&scanner, &out, &scanner.textAfterComma());
     if (!parser.parse()) {
       out.clear();
       if (error != nullptr) error->str().append(parser.errorText());

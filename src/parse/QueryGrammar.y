@@ -8,7 +8,8 @@
  * 18 shift/reduce and 58 reduce/reduce conflicts; a test runs bison on this
  * file and fails when the counts change.
  *
- * The actions only fill the statement through the QueryParser; the four
+ * The actions only fill the statement through the QueryParser, whose
+ * operations take over the token texts passed to them; the four
  * trailing clauses are read in full but stop the parse as soon as one is
  * complete.
  */
@@ -85,7 +86,7 @@ void kqdql_yyerror(kqdql::QueryParser* parser, const char* message) {
 %type <text> signed_constant operand constant
 
 /* Every text still on the stacks, or the lookahead, when the parse stops. */
-%destructor { std::free($$); } <text>
+%destructor { parser->discard($$); } <text>
 
 %start dql_text
 
@@ -119,11 +120,7 @@ query_body
   ;
 
 table_query
-  : table_reference                    {
-                                         const bool added = parser->addTableQuery($1);
-                                         std::free($1);
-                                         if (!added) YYABORT;
-                                       }
+  : table_reference                    { if (!parser->addTableQuery($1)) YYABORT; }
   ;
 
 select_query
@@ -153,22 +150,15 @@ column_list
   | column_list COMMA column_item
   ;
 
-/* Most items have no alias: its release is skipped rather than called
- * with nothing. */
 column_item
-  : column_reference alias_opt         {
-                                         const bool added = parser->addColumn($1, $2);
-                                         std::free($1);
-                                         if ($2 != nullptr) std::free($2);
-                                         if (!added) YYABORT;
-                                       }
+  : column_reference alias_opt         { if (!parser->addColumn($1, $2)) YYABORT; }
   | LPAREN column_item RPAREN
   | error                              { STOP("Invalid syntax in column expression"); }
   ;
 
 column_reference
   : simple_name                        { $$ = $1; }
-  | simple_name DOT simple_name        { std::free($1); $$ = $3; }
+  | simple_name DOT simple_name        { parser->discard($1); $$ = $3; }
   | LPAREN column_reference RPAREN     { $$ = $2; }
   ;
 
@@ -197,19 +187,14 @@ table_list
   ;
 
 table_item
-  : table_reference alias_opt          {
-                                         const bool added = parser->addTable($1, $2);
-                                         std::free($1);
-                                         if ($2 != nullptr) std::free($2);
-                                         if (!added) YYABORT;
-                                       }
+  : table_reference alias_opt          { if (!parser->addTable($1, $2)) YYABORT; }
   | LPAREN table_item RPAREN
   | error                              { STOP("Invalid syntax in table expression"); }
   ;
 
 table_reference
   : simple_name                        { $$ = $1; }
-  | simple_name DOT simple_name        { std::free($1); $$ = $3; }
+  | simple_name DOT simple_name        { parser->discard($1); $$ = $3; }
   | LPAREN table_reference RPAREN      { $$ = $2; }
   ;
 
@@ -246,24 +231,24 @@ predicate
   ;
 
 comparison_predicate
-  : operand comparison_operator operand              { std::free($1); std::free($3); }
+  : operand comparison_operator operand              { parser->discard($1); parser->discard($3); }
   ;
 
 between_predicate
   : operand between_operator operand AND operand
-      { std::free($1); std::free($3); std::free($5); }
+      { parser->discard($1); parser->discard($3); parser->discard($5); }
   ;
 
 like_predicate
-  : operand like_operator signed_constant            { std::free($1); std::free($3); }
+  : operand like_operator signed_constant            { parser->discard($1); parser->discard($3); }
   ;
 
 null_predicate
-  : column_reference null_test                       { std::free($1); }
+  : column_reference null_test                       { parser->discard($1); }
   ;
 
 in_predicate
-  : operand in_operator LPAREN constant_list RPAREN  { std::free($1); }
+  : operand in_operator LPAREN constant_list RPAREN  { parser->discard($1); }
   ;
 
 signed_constant
@@ -273,8 +258,8 @@ signed_constant
   ;
 
 constant_list
-  : signed_constant                    { std::free($1); }
-  | constant_list COMMA signed_constant  { std::free($3); }
+  : signed_constant                    { parser->discard($1); }
+  | constant_list COMMA signed_constant  { parser->discard($3); }
   ;
 
 operand
@@ -346,7 +331,7 @@ group_by_list
   ;
 
 group_by_item
-  : column_reference                   { std::free($1); }
+  : column_reference                   { parser->discard($1); }
   ;
 
 having_clause
@@ -367,8 +352,8 @@ order_by_list
   ;
 
 order_by_item
-  : INTEGER sort_direction             { std::free($1); }
-  | column_reference sort_direction    { std::free($1); }
+  : INTEGER sort_direction             { parser->discard($1); }
+  | column_reference sort_direction    { parser->discard($1); }
   ;
 
 sort_direction
@@ -378,16 +363,5 @@ sort_direction
   ;
 
 %%
-
-/* ===================================================================== */
-/* Section 3: the terminal numbers are the scanner's token codes         */
-/* ===================================================================== */
-
-static_assert(int{TOK_END_OF_INPUT} == kqdql::TokenEndOfInput);
-static_assert(int{TOK_ALL} == kqdql::TokenAll && int{TOK_WHERE} == kqdql::TokenWhere);
-static_assert(int{TOK_SEMICOLON} == kqdql::TokenSemicolon && int{TOK_GT} == kqdql::TokenGreater);
-static_assert(int{TOK_BETWEEN} == kqdql::TokenBetween && int{TOK_NOT} == kqdql::TokenNot);
-static_assert(int{TOK_IDENTIFIER} == kqdql::TokenIdentifier);
-static_assert(int{TOK_DOUBLE_QUOTED_TEXT} == kqdql::TokenDoubleQuotedText);
 
 int kqdql::runQueryParser(kqdql::QueryParser* parser) { return kqdql_yyparse(parser); }

@@ -2,7 +2,6 @@
 // that keeps exceptions out of the generated driver.
 #include "parse/QueryParser.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -12,34 +11,13 @@
 
 namespace kqdql {
 
-namespace {
-
-// Lists are sized at their first item (QueryParser.h); one that ends up
-// much smaller than its room is trimmed when it holds more than this.
-constexpr std::size_t kTrimAbove = 16;
-
-// The bound counts every comma of the rest of the text; when most of them
-// turned out not to separate items of this list, the spare room goes.
-template <typename Item>
-void trimRoom(std::vector<Item>& items) {
-  if (items.capacity() > kTrimAbove && items.capacity() > 2 * items.size()) items.shrink_to_fit();
-}
-
-}  // namespace
-
 bool QueryParser::parse() {
   if (source_ == nullptr || target_ == nullptr) return false;
   failure_ = nullptr;
   endSeen_ = false;
+  lookahead_ = TokenEndOfInput;
+  columnsSized_ = tablesSized_ = false;
   const int result = runQueryParser(this);
-  if (!failure_ && result == 0) {
-    try {
-      trimRoom(target_->columns());
-      trimRoom(target_->tables());
-    } catch (...) {
-      fail(std::current_exception());
-    }
-  }
   if (failure_) {
     target_->clear();
     std::rethrow_exception(failure_);
@@ -56,7 +34,7 @@ void QueryParser::setAllColumns(bool all) noexcept {
   if (all) target_->allColumns(true);
 }
 
-bool QueryParser::addTableQuery(const char* name) noexcept {
+bool QueryParser::addTableQuery(char* name) noexcept {
   setDistinct(false);
   setAllColumns(true);
   return addTable(name, nullptr);

@@ -8,28 +8,27 @@
 #define KQDQL_PARSE_QUERYPARSER_H
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "KQDataQueryLanguage.h"
 
-#include "parse/QueryScanner.h"
+#include "parse/ListCapacityHint.h"
 #include "parse/QueryTokenSource.h"
 
 namespace kqdql {
 
 class QueryParser {
  public:
-  // Both are borrowed: the parser releases neither.
-  QueryParser(QueryTokenSource* source, KQDataQueryLanguage* target) noexcept
-      : source_(source), target_(target) {}
-  // The library's own scanner is called directly, not through the
-  // interface: one token per call makes that call the hottest of a parse.
-  QueryParser(QueryScanner* scanner, KQDataQueryLanguage* target) noexcept
-      : source_(scanner), scanner_(scanner), target_(target) {}
-  QueryParser(std::nullptr_t, KQDataQueryLanguage* target) noexcept
-      : QueryParser(static_cast<QueryTokenSource*>(nullptr), target) {}
+  // All three are borrowed: the parser releases none. textAfterComma,
+  // when given, is the source's text behind its latest COMMA token (and
+  // the byte after it); each list is then sized once from it.
+  QueryParser(QueryTokenSource* source, KQDataQueryLanguage* target,
+              const char* const* textAfterComma = nullptr) noexcept
+      : source_(source), target_(target), textAfterComma_(textAfterComma) {}
   QueryParser(const QueryParser&) = delete;
   QueryParser& operator=(const QueryParser&) = delete;
   virtual ~QueryParser() = default;
@@ -52,26 +51,34 @@ class QueryParser {
     if (endSeen_) return TokenEndOfInput;
     int code = TokenEndOfInput;
     try {
-      code = scanner_ != nullptr ? scanner_->nextToken(value) : source_->nextToken(value);
+      code = source_->nextToken(value);
     } catch (...) {
       fail(std::current_exception());
     }
     if (code <= 0) {
       endSeen_ = true;
-      return TokenEndOfInput;
+      code = TokenEndOfInput;
     }
+    lookahead_ = code;
     return code;
   }
   void setDistinct(bool distinct) noexcept;
   void setAllColumns(bool all) noexcept;
-  bool addColumn(const char* name, const char* alias) noexcept {
-    return append(target_->columns(), name, alias);
+  // Each operation below takes over the token texts passed to it (any of
+  // them may be null) and releases them, whatever it returns.
+  bool addColumn(char* name, char* alias) noexcept {
+    return append(target_->columns(), columnsSized_, name, alias);
   }
-  bool addTable(const char* name, const char* alias) noexcept {
-    return append(target_->tables(), name, alias);
+  bool addTable(char* name, char* alias) noexcept {
+    return append(target_->tables(), tablesSized_, name, alias);
   }
   // A bare table reference: SELECT * FROM name.
-  bool addTableQuery(const char* name) noexcept;
+  bool addTableQuery(char* name) noexcept;
+  // A text the statement does not keep: a qualifier, or a part of a
+  // refused clause.
+  void discard(char* text) noexcept {
+    if (text != nullptr) std::free(text);
+  }
   // Clears the target, then records message with the token source.
   void reportError(const char* message) noexcept;
   // The parser stacks' storage once they outgrow their first room.
@@ -79,34 +86,39 @@ class QueryParser {
 
  private:
   void fail(std::exception_ptr failure) noexcept;
+  struct TextRelease {
+    void operator()(char* text) const noexcept { std::free(text); }
+  };
   // Adds an item of name and alias (either may be null) to items.
   template <typename Item>
-  bool append(std::vector<Item>& items, const char* name, const char* alias) noexcept;
-  // The length of a token text the source handed out.
-  std::size_t lengthOf(const char* text) const noexcept {
-    return scanner_ != nullptr ? scanner_->textLength(text) : std::strlen(text);
-  }
+  bool append(std::vector<Item>& items, bool& sized, char* name, char* alias) noexcept;
 
   QueryTokenSource* source_;
-  QueryScanner* scanner_ = nullptr;  // the same source, when it is one
   KQDataQueryLanguage* target_;
+  const char* const* textAfterComma_;
   std::exception_ptr failure_;
   bool endSeen_ = false;
+  int lookahead_ = TokenEndOfInput;  // the code nextToken gave last
+  bool columnsSized_ = false;
+  bool tablesSized_ = false;
 };
 
 template <typename Item>
-bool QueryParser::append(std::vector<Item>& items, const char* name, const char* alias) noexcept {
+bool QueryParser::append(std::vector<Item>& items, bool& sized, char* name, char* alias) noexcept {
+  // The texts go whatever happens below.
+  const std::unique_ptr<char, TextRelease> ownedName(name), ownedAlias(alias);
   if (failure_) return false;
   try {
-    // A list is sized once, at its first item, from the bound of the items
-    // the rest of the text can still hold: a statement of many columns is
-    // then neither moved from storage to ever larger storage while it is
-    // read nor held twice while it moves. The bound never falls short, so
-    // the list only grows step by step when the source cannot tell.
-    if (items.empty()) items.reserve(1 + source_->listItemsAhead());
+    // The first time an item is added with a COMMA read behind it, the
+    // list is sized for this item and those the text behind the comma may
+    // still hold; once per list, so the text is gone through once.
+    if (!sized && lookahead_ == TokenComma && textAfterComma_ != nullptr) {
+      sized = true;
+      items.reserve(items.size() + 1 + listCapacityHint(*textAfterComma_));
+    }
     Item& item = items.emplace_back();
-    if (name != nullptr) item.name.append(name, lengthOf(name));
-    if (alias != nullptr) item.alias.append(alias, lengthOf(alias));
+    if (name != nullptr) item.name.append(name, std::strlen(name));
+    if (alias != nullptr) item.alias.append(alias, std::strlen(alias));
     return true;
   } catch (...) {
     fail(std::current_exception());

@@ -1,8 +1,7 @@
 // QueryScanner: the scanner's own operations around the generated matching
-// loop (QueryScanner.l): token copies, escapes and the error text.
+// loop (QueryScanner.l): token copies, escapes and the error messages.
 #include "parse/QueryScanner.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -39,9 +38,6 @@ int QueryScanner::finishQuotedText(char** value) {
       return reportError("internal parse error in literal string type definition");
   }
   *value = copyText(literal_.data(), literal_.size());
-  // A quoted text may hold a NUL byte, where the parser's C string ends:
-  // its length is counted.
-  lastText_ = nullptr;
   return code;
 }
 
@@ -50,7 +46,7 @@ int QueryScanner::reportInvalidByte(char byte) {
   // sequence, so the message goes by its length.
   char message[] = "Invalid character in input '?'";
   message[sizeof message - 3] = byte;
-  appendErrorLine(std::string_view(message, sizeof message - 1));
+  errors_.add(line_, std::string_view(message, sizeof message - 1));
   return TokenError;
 }
 
@@ -64,6 +60,7 @@ int QueryScanner::reportUnterminated(const char* what) {
 void QueryScanner::finish() noexcept {
   // At the end of the input the most recent match is empty.
   lastMatchLength_ = 0;
+  textAfterComma_ = "";
   finished_ = true;
   // The engine reads no more of its buffer, which goes now rather than
   // with the scanner: the parser's last items are not added beside it.
@@ -80,63 +77,16 @@ void QueryScanner::countLineFeeds(const char* bytes, std::size_t count) noexcept
   }
 }
 
-bool QueryScanner::inEngineStorage(const void* block) const noexcept {
-  const auto* byte = static_cast<const unsigned char*>(block);
-  return byte >= engineStorage_ && byte < engineStorage_ + kEngineStorage;
-}
-
-void* QueryScanner::allocateForEngine(std::size_t bytes) noexcept {
-  const std::size_t rounded = (bytes + kBlockHeader - 1) / kBlockHeader * kBlockHeader;
-  unsigned char* block = nullptr;
-  if (rounded <= kEngineStorage - kBlockHeader - engineStorageUsed_) {
-    block = engineStorage_ + engineStorageUsed_;
-    engineStorageUsed_ += kBlockHeader + rounded;
-  } else {
-    if (rounded > static_cast<std::size_t>(-1) - kBlockHeader) return nullptr;
-    block = static_cast<unsigned char*>(std::malloc(kBlockHeader + rounded));
-    if (block == nullptr) return nullptr;
-  }
-  std::memcpy(block, &bytes, sizeof bytes);
-  return block + kBlockHeader;
-}
-
-void* QueryScanner::reallocateForEngine(void* block, std::size_t bytes) noexcept {
-  if (block == nullptr) return allocateForEngine(bytes);
-  void* moved = allocateForEngine(bytes);
-  if (moved == nullptr) return nullptr;
-  std::size_t old = 0;
-  std::memcpy(&old, static_cast<unsigned char*>(block) - kBlockHeader, sizeof old);
-  std::memcpy(moved, block, old < bytes ? old : bytes);
-  releaseForEngine(block);
-  return moved;
-}
-
-void QueryScanner::releaseForEngine(void* block) noexcept {
-  // Blocks in the scanner's storage go with the scanner.
-  if (block == nullptr || inEngineStorage(block)) return;
-  std::free(static_cast<unsigned char*>(block) - kBlockHeader);
-}
-
 int QueryScanner::reportError(const char* message) {
   if (message != nullptr && *message != '\0') {
-    appendErrorLine(message);
+    errors_.add(line_, message);
   } else {
     std::string text("syntax error detected on '");
     if (lastMatchLength_ != 0) text.append(lastMatch_, lastMatchLength_);
     text += '\'';
-    appendErrorLine(text);
+    errors_.add(line_, text);
   }
   return TokenError;
-}
-
-void QueryScanner::appendErrorLine(std::string_view message) {
-  char number[16];
-  const auto converted = std::to_chars(number, number + sizeof number, line_);
-  errors_.append("parse error (line ");
-  errors_.append(number, converted.ptr);
-  errors_.append("): ");
-  errors_.append(message);
-  errors_ += '\n';
 }
 
 }  // namespace kqdql

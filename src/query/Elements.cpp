@@ -3,7 +3,7 @@
 #include "KQDataQueryLanguage.h"
 #include "query/QueryText.h"
 
-using Query = KQDataQueryLanguage;
+using kqdql::Query;
 
 // Column -------------------------------------------------------------------
 

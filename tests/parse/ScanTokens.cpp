@@ -6,6 +6,16 @@ namespace kqdql::test {
 
 namespace {
 
+struct TokenName {
+  int code;
+  const char* name;
+};
+
+// Made from the grammar's %token lines.
+constexpr TokenName kTokenNames[] = {
+#include "TokenNames.inc"
+};
+
 const char* tokenName(int code) {
   switch (code) {
     case TokenError:
@@ -18,81 +28,10 @@ const char* tokenName(int code) {
       return "+";
     case TokenMinus:
       return "-";
-    case TokenAll:
-      return "ALL";
-    case TokenAs:
-      return "AS";
-    case TokenAsc:
-      return "ASC";
-    case TokenBy:
-      return "BY";
-    case TokenDesc:
-      return "DESC";
-    case TokenDistinct:
-      return "DISTINCT";
-    case TokenFrom:
-      return "FROM";
-    case TokenHaving:
-      return "HAVING";
-    case TokenGroup:
-      return "GROUP";
-    case TokenIs:
-      return "IS";
-    case TokenNull:
-      return "NULL";
-    case TokenOrder:
-      return "ORDER";
-    case TokenSelect:
-      return "SELECT";
-    case TokenWhere:
-      return "WHERE";
-    case TokenSemicolon:
-      return "SEMICOLON";
-    case TokenLeftParen:
-      return "LPAREN";
-    case TokenRightParen:
-      return "RPAREN";
-    case TokenComma:
-      return "COMMA";
-    case TokenDot:
-      return "DOT";
-    case TokenEqual:
-      return "EQ";
-    case TokenNotEqual:
-      return "NE";
-    case TokenLess:
-      return "LT";
-    case TokenLessOrEqual:
-      return "LE";
-    case TokenGreaterOrEqual:
-      return "GE";
-    case TokenGreater:
-      return "GT";
-    case TokenBetween:
-      return "BETWEEN";
-    case TokenIn:
-      return "IN";
-    case TokenLike:
-      return "LIKE";
-    case TokenAnd:
-      return "AND";
-    case TokenOr:
-      return "OR";
-    case TokenNot:
-      return "NOT";
-    case TokenIdentifier:
-      return "IDENTIFIER";
-    case TokenInteger:
-      return "INTEGER";
-    case TokenDecimal:
-      return "DECIMAL";
-    case TokenBackquotedText:
-      return "BACKQUOTED_TEXT";
-    case TokenSingleQuotedText:
-      return "SINGLE_QUOTED_TEXT";
-    case TokenDoubleQuotedText:
-      return "DOUBLE_QUOTED_TEXT";
     default:
+      for (const TokenName& token : kTokenNames) {
+        if (token.code == code) return token.name;
+      }
       return "UNKNOWN";
   }
 }

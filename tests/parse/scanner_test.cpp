@@ -1,6 +1,8 @@
 // The scanner: tokens, texts handed back, line counting and error lines.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -27,23 +29,35 @@ TEST_P(ScannerTokens, GivesTheTokensAndTexts) {
   EXPECT_EQ(scanTokens(GetParam().input), GetParam().tokens) << GetParam().input;
 }
 
-// Every keyword, in upper, lower and mixed case, and every punctuation.
+// Every keyword, as its grammar name spells it.
+const char* const kKeywords[] = {"ALL",      "AND",  "AS",    "ASC",    "BETWEEN", "BY",   "DESC",
+                                 "DISTINCT", "FROM", "GROUP", "HAVING", "IN",      "IS",   "LIKE",
+                                 "NOT",      "NULL", "OR",    "ORDER",  "SELECT",  "WHERE"};
+
+// The keywords, each spelt by spell, separated by blanks, and their tokens.
+template <typename Spelling>
+TokenRow keywordRow(const char* name, Spelling spell) {
+  TokenRow row{name, "", {}};
+  for (const char* keyword : kKeywords) {
+    if (!row.input.empty()) row.input += ' ';
+    std::string text(keyword);
+    for (std::size_t i = 0; i < text.size(); ++i) text[i] = spell(text[i], i);
+    row.input += text;
+    row.tokens.push_back(keyword);
+  }
+  row.tokens.push_back("END");
+  return row;
+}
+
+char upper(char byte, std::size_t) { return byte; }
+char lower(char byte, std::size_t) { return static_cast<char>(std::tolower(byte)); }
+char mixed(char byte, std::size_t at) { return at % 2 == 0 ? lower(byte, at) : byte; }
+
+// Every keyword in upper, lower and mixed case, and every punctuation.
 const TokenRow kKeywordsAndPunctuation[] = {
-    {"upper_keywords",
-     "ALL AND AS ASC BETWEEN BY DESC DISTINCT FROM GROUP HAVING IN IS LIKE NOT NULL OR ORDER "
-     "SELECT WHERE",
-     {"ALL", "AND", "AS",   "ASC", "BETWEEN", "BY", "DESC",  "DISTINCT", "FROM",  "GROUP", "HAVING",
-      "IN",  "IS",  "LIKE", "NOT", "NULL",    "OR", "ORDER", "SELECT",   "WHERE", "END"}},
-    {"lower_keywords",
-     "all and as asc between by desc distinct from group having in is like not null or order "
-     "select where",
-     {"ALL", "AND", "AS",   "ASC", "BETWEEN", "BY", "DESC",  "DISTINCT", "FROM",  "GROUP", "HAVING",
-      "IN",  "IS",  "LIKE", "NOT", "NULL",    "OR", "ORDER", "SELECT",   "WHERE", "END"}},
-    {"mixed_keywords",
-     "aLl AnD aS AsC bEtWeEn bY dEsC dIsTiNcT fRoM gRoUp HaViNg In iS LiKe NoT nUlL oR oRdEr "
-     "sElEcT wHeRe",
-     {"ALL", "AND", "AS",   "ASC", "BETWEEN", "BY", "DESC",  "DISTINCT", "FROM",  "GROUP", "HAVING",
-      "IN",  "IS",  "LIKE", "NOT", "NULL",    "OR", "ORDER", "SELECT",   "WHERE", "END"}},
+    keywordRow("upper_keywords", upper),
+    keywordRow("lower_keywords", lower),
+    keywordRow("mixed_keywords", mixed),
     {"punctuation",
      "; ( ) <> <= >= < > = , . * + -",
      {"SEMICOLON", "LPAREN", "RPAREN", "NE", "LE", "GE", "LT", "GT", "EQ", "COMMA", "DOT", "*", "+",

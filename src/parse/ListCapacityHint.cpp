@@ -1,0 +1,126 @@
+// listCapacityHint: one pass over the rest of the text that skips what the
+// scanner reads as quoted texts and comments. Most bytes of a long list
+// are names, which cost one table lookup each.
+#include "parse/ListCapacityHint.h"
+
+#include <array>
+#include <cstring>
+
+namespace kqdql {
+
+namespace {
+
+enum ByteClass : unsigned char {
+  Plain,  // nothing to do
+  End,    // the NUL that ends the text
+  Comma,  // may separate two items
+  Quote,  // opens a quoted text
+  Slash,  // may open a comment
+  Blank,  // may stand before the keyword that ends the list
+};
+
+constexpr std::array<ByteClass, 256> makeClasses() {
+  std::array<ByteClass, 256> classes{};
+  classes['\0'] = End;
+  classes[','] = Comma;
+  classes['"'] = Quote;
+  classes['\''] = Quote;
+  classes['`'] = Quote;
+  classes['/'] = Slash;
+  for (char blank : {' ', '\t', '\r', '\n', ')'})
+    classes[static_cast<unsigned char>(blank)] = Blank;
+  return classes;
+}
+
+constexpr std::array<ByteClass, 256> kClasses = makeClasses();
+
+ByteClass classOf(const char* byte) noexcept { return kClasses[static_cast<unsigned char>(*byte)]; }
+
+bool isDigit(char byte) noexcept { return byte >= '0' && byte <= '9'; }
+
+bool isNameByte(char byte) noexcept {
+  return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || isDigit(byte) ||
+         byte == '_' || byte == '$';
+}
+
+// Where a list item can begin: a name that is not a number, a quoted text,
+// or a parenthesis.
+constexpr std::array<bool, 256> makeItemStarts() {
+  std::array<bool, 256> starts{};
+  for (int byte = 'a'; byte <= 'z'; ++byte) starts[static_cast<std::size_t>(byte)] = true;
+  for (int byte = 'A'; byte <= 'Z'; ++byte) starts[static_cast<std::size_t>(byte)] = true;
+  for (char byte : {'_', '$', '"', '\'', '`', '('}) starts[static_cast<unsigned char>(byte)] = true;
+  return starts;
+}
+
+constexpr std::array<bool, 256> kItemStarts = makeItemStarts();
+
+bool startsItem(char byte) noexcept { return kItemStarts[static_cast<unsigned char>(byte)]; }
+
+// Whether text begins with a keyword that ends the list.
+bool endsList(const char* text) noexcept {
+  switch (*text | 0x20) {
+    case 'f':
+    case 'w':
+    case 'g':
+    case 'h':
+    case 'o':
+      break;
+    default:
+      return false;
+  }
+  static constexpr const char* kClauses[] = {"from", "where", "group", "having", "order"};
+  for (const char* clause : kClauses) {
+    std::size_t i = 0;
+    while (clause[i] != '\0' && (text[i] | 0x20) == clause[i]) ++i;
+    if (clause[i] == '\0' && !isNameByte(text[i])) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::size_t listCapacityHint(const char* rest) noexcept {
+  std::size_t items = 1;
+  const char* next = rest;
+  for (;;) {
+    ByteClass byteClass = classOf(next);
+    while (byteClass == Plain) byteClass = classOf(++next);
+    const char byte = *next++;
+    if (byteClass == Comma) {
+      // The common ", name": its item starts behind the one blank (and
+      // may be a quoted text, so its first byte is read as any other).
+      if (*next == ' ' && startsItem(next[1])) {
+        ++items;
+        ++next;
+        continue;
+      }
+      while (*next == ' ' || *next == '\t') ++next;
+      if (startsItem(*next)) ++items;
+    } else if (byteClass == Blank) {
+      if (endsList(next)) return items;
+    } else if (byteClass == Quote) {
+      // A back quote before a digit separates a number; any other quote
+      // opens a text that runs to the same quote, backslashes escaping.
+      if (byte == '`' && isDigit(*next)) continue;
+      const char stops[] = {byte, '\\', '\0'};
+      for (;;) {
+        next += std::strcspn(next, stops);
+        if (*next == '\0') return items;
+        if (*next++ == byte) break;
+        if (*next++ == '\0') return items;
+      }
+      if (endsList(next)) return items;
+    } else if (byteClass == Slash) {
+      if (*next != '*') continue;
+      next = std::strstr(next + 1, "*/");
+      if (next == nullptr) return items;
+      next += 2;
+      if (endsList(next)) return items;
+    } else {
+      return items;  // the end of the text
+    }
+  }
+}
+
+}  // namespace kqdql

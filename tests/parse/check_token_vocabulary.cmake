@@ -1,0 +1,32 @@
+# Fails unless every keyword the scanner matches, (?i:word), is a terminal
+# named WORD in the grammar's %token lines and a word "WORD" of each DQL
+# fuzz dictionary.
+#
+#   cmake -DSCANNER=... -DGRAMMAR=... -DDICTIONARIES=a.dict;b.dict -P check_token_vocabulary.cmake
+cmake_minimum_required(VERSION 3.18)
+file(STRINGS "${SCANNER}" keyword_rules REGEX "^\\(\\?i:[a-z]+\\)")
+file(STRINGS "${GRAMMAR}" token_lines REGEX "^%token ")
+string(JOIN " " tokens ${token_lines})
+set(failures "")
+set(count 0)
+foreach(rule IN LISTS keyword_rules)
+  string(REGEX REPLACE "^\\(\\?i:([a-z]+)\\).*" "\\1" keyword "${rule}")
+  string(TOUPPER "${keyword}" keyword)
+  math(EXPR count "${count} + 1")
+  if(NOT tokens MATCHES "[ >]${keyword} [0-9]+")
+    string(APPEND failures "  ${keyword} is no terminal of the grammar\n")
+  endif()
+  foreach(dictionary IN LISTS DICTIONARIES)
+    file(STRINGS "${dictionary}" words)
+    if(NOT "\"${keyword}\"" IN_LIST words)
+      string(APPEND failures "  ${keyword} is missing from ${dictionary}\n")
+    endif()
+  endforeach()
+endforeach()
+if(count EQUAL 0)
+  message(FATAL_ERROR "no keyword rules found in ${SCANNER}")
+endif()
+if(failures)
+  message(FATAL_ERROR "the token vocabulary disagrees:\n${failures}")
+endif()
+message(STATUS "${count} keywords checked")
