@@ -6,12 +6,9 @@
 #include "commands.h"
 #include "input.h"
 #include "json_output.h"
+#include "kqdql/version.h"
 #include "options.h"
 #include "text_output.h"
-
-#ifndef KQDQL_VERSION
-#error "KQDQL_VERSION must be defined by the build"
-#endif
 
 namespace kqdql::cli {
 
@@ -47,7 +44,7 @@ int run(int argc, const char* const* argv) {
     return ExitSuccess;
   }
   if (options.version) {
-    std::cout << "kqdql " << KQDQL_VERSION << '\n';
+    std::cout << "kqdql " << kqdqlVersion() << '\n';
     return ExitSuccess;
   }
   if (options.command == Command::None) return usageError("no command given");
