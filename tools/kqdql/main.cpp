@@ -40,7 +40,7 @@ int run(int argc, const char* const* argv) {
   std::string error;
   if (!parseOptions(argc, argv, options, error)) return usageError(error);
   if (options.help) {
-    std::cout << helpText();
+    std::cout << commandHelpText(options.command);
     return ExitSuccess;
   }
   if (options.version) {
@@ -49,7 +49,11 @@ int run(int argc, const char* const* argv) {
   }
   if (options.command == Command::None) return usageError("no command given");
   std::string input;
-  if (options.source == InputSource::None) return usageError("no input given");
+  if (options.source == InputSource::None) {
+    // A pipe or a file on standard input is the input; a terminal is not.
+    if (standardInputIsTerminal()) return usageError("no input given");
+    options.source = InputSource::StandardInput;
+  }
   if (!readInput(options, input, error)) return inputError(error);
   switch (options.command) {
     case Command::Parse:
