@@ -28,7 +28,7 @@ git clone --quiet "$repo" "$work/kqdql"
 script="$work/readme-steps.sh"
 awk '
   /^<!-- readme-test: run -->$/ { mode = "run"; next }
-  /^<!-- readme-test: file [^ ]+ -->$/ { mode = "file"; path = $3; next }
+  /^<!-- readme-test: file [^ ]+ -->$/ { mode = "file"; path = $4; next }
   /^```/ && mode != "" && !inside { inside = 1
     if (mode == "file") {
       dir = path; sub(/\/[^\/]*$/, "", dir)
