@@ -16,7 +16,7 @@ export PKG_CONFIG_PATH
 PKG_CONFIG_PATH=$(dirname "$pc_file")
 version=$(pkg-config --modversion kqdql)
 [ -n "$version" ]
-libdir=$(pkg-config --variable=libdir kqdql)
+eval "libdir=$(pkg-config --variable=libdir kqdql)"
 static=()
 [ -e "$libdir/libkqdql.so" ] || static=(--static)
 eval "flags=($(pkg-config "${static[@]}" --cflags --libs kqdql))"

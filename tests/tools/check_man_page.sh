@@ -7,7 +7,7 @@ man=$1 page=$2
 [ -f "$page" ] || { echo "no manual page at $page" >&2; exit 1; }
 errors=$(mktemp)
 trap 'rm -f "$errors"' EXIT
-text=$(LC_ALL=C.UTF-8 MANWIDTH=80 MAN_KEEP_FORMATTING= "$man" --warnings=w -l "$page" 2>"$errors" | col -b)
+text=$(LC_ALL=C.UTF-8 MANWIDTH=80 MAN_KEEP_FORMATTING= "$man" --warnings=w -l "$page" 2>"$errors")
 if [ -s "$errors" ]; then
   echo "man -l $page warns:" >&2
   cat "$errors" >&2
