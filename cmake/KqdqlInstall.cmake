@@ -1,5 +1,5 @@
 # Install rules: the library, its public and platform headers, a CMake
-# package (find_package(kqdql CONFIG)) and a pkg-config file.
+# package (find_package(kqdql CONFIG)), a pkg-config file and the licence.
 include(CMakePackageConfigHelpers)
 
 set(KQDQL_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/kqdql")
@@ -12,20 +12,29 @@ install(
   RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Runtime)
 
 install(
-  FILES include/KQDataQueryLanguage.h
-        include/KQStoredProcedure.h
-        platform/KQExport.h
-        platform/KQException.h
-        platform/kq_utf8string.h
-        platform/ucs2string.h
+  FILES ${KQDQL_PUBLIC_HEADERS} "${KQDQL_VERSION_HEADER}"
   DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/kqdql"
   COMPONENT Development)
+
+install(
+  FILES LICENSE README.md CHANGELOG.md
+  DESTINATION "${CMAKE_INSTALL_DOCDIR}"
+  COMPONENT Runtime)
 
 install(
   EXPORT kqdqlTargets
   NAMESPACE kqdql::
   DESTINATION "${KQDQL_CMAKE_DIR}"
   COMPONENT Development)
+
+# A static libkqdql leaves expat for its host to link.
+if(KQDQL_LIBRARY_TYPE STREQUAL "STATIC")
+  set(KQDQL_STATIC ON)
+  set(KQDQL_PC_REQUIRES_PRIVATE "Requires.private: expat")
+else()
+  set(KQDQL_STATIC OFF)
+  set(KQDQL_PC_REQUIRES_PRIVATE "")
+endif()
 
 configure_package_config_file(cmake/kqdqlConfig.cmake.in "${PROJECT_BINARY_DIR}/kqdqlConfig.cmake"
                               INSTALL_DESTINATION "${KQDQL_CMAKE_DIR}")

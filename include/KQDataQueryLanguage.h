@@ -1,9 +1,10 @@
-// KQDataQueryLanguage: one SELECT statement of the data query language.
-//
-// A host builds a statement through the accessors and renders it with
-// toString(), or parses DQL text into one with parse(). Element classes are
-// plain value types with public members; the statement keeps its fields
-// private behind accessor pairs and hands its lists out by reference.
+/// @file KQDataQueryLanguage.h
+/// KQDataQueryLanguage: one SELECT statement of the data query language.
+///
+/// A host builds a statement through the accessors and renders it with
+/// toString(), or parses DQL text into one with parse(). Element classes are
+/// plain value types with public members; the statement keeps its fields
+/// private behind accessor pairs and hands its lists out by reference.
 #ifndef KQDQL_KQDATAQUERYLANGUAGE_H
 #define KQDQL_KQDATAQUERYLANGUAGE_H
 
@@ -15,206 +16,262 @@
 
 class KQStoredProcedure;
 
+/// One SELECT statement: its select list, FROM list, conditions, GROUP BY
+/// and ORDER BY items, and its DISTINCT choice.
 class KQDQL_API KQDataQueryLanguage {
  public:
+  /// Whether the select list is written with DISTINCT.
   enum DistinctType : int32_t {
-    SelectAll = 0,       // plain select list
-    SelectDistinct = 1,  // SELECT DISTINCT
+    SelectAll = 0,       ///< plain select list
+    SelectDistinct = 1,  ///< SELECT DISTINCT
   };
 
-  // The comparison of one predicate.
+  /// The comparison of one predicate.
   enum Operator : int32_t {
-    OpEqual = 0,           // =
-    OpNotEqual = 1,        // <>
-    OpGreater = 2,         // >
-    OpGreaterOrEqual = 3,  // >=
-    OpLess = 4,            // <
-    OpLessOrEqual = 5,     // <=
-    OpLike = 6,            // LIKE
-    OpIsNull = 7,          // IS NULL
-    OpIsNotNull = 8,       // IS NOT NULL
-    OpIn = 9,              // IN
+    OpEqual = 0,           ///< =
+    OpNotEqual = 1,        ///< <>
+    OpGreater = 2,         ///< >
+    OpGreaterOrEqual = 3,  ///< >=
+    OpLess = 4,            ///< <
+    OpLessOrEqual = 5,     ///< <=
+    OpLike = 6,            ///< LIKE
+    OpIsNull = 7,          ///< IS NULL
+    OpIsNotNull = 8,       ///< IS NOT NULL
+    OpIn = 9,              ///< IN
   };
 
-  // The connective of a condition.
+  /// The connective of a condition.
   enum ConditionOperator : int32_t {
-    CondAnd = 0,
-    CondOr = 1,
+    CondAnd = 0,  ///< AND
+    CondOr = 1,   ///< OR
   };
 
-  // The direction of an ORDER BY item.
+  /// The direction of an ORDER BY item.
   enum SortOrder : int32_t {
-    SortNone = -1,  // nothing written after the column
-    SortAscending = 0,
-    SortDescending = 1,
+    SortNone = -1,       ///< nothing written after the column
+    SortAscending = 0,   ///< ASC
+    SortDescending = 1,  ///< DESC
   };
 
-  // One select-list item.
+  /// One select-list item.
   class KQDQL_API Column {
    public:
+    /// An empty, invalid item.
     Column() = default;
+    /// The item name, with an alias unless alias is empty.
     Column(const kq_utf8string& name, const kq_utf8string& alias = kq_utf8string());
 
+    /// Empties name and alias.
     void clear();
-    // True when name is not empty.
+    /// True when name is not empty.
     bool isValid() const;
-    // "name", or "( name ) AS alias"; false with out empty when invalid.
+    /// "name", or "( name ) AS alias"; false with out empty when invalid.
     bool toString(kq_utf8string& out) const;
 
-    kq_utf8string name;   // the item as written; required
-    kq_utf8string alias;  // empty for none
+    kq_utf8string name;   ///< the item as written; required
+    kq_utf8string alias;  ///< empty for none
   };
 
-  // One FROM item. For a stored-procedure query, name holds the document.
+  /// One FROM item. For a stored-procedure query, name holds the document.
   class KQDQL_API Table {
    public:
+    /// An empty, invalid item.
     Table() = default;
+    /// The table name, with an alias unless alias is empty.
     Table(const kq_utf8string& name, const kq_utf8string& alias = kq_utf8string());
 
+    /// Empties name and alias.
     void clear();
+    /// True when name is not empty.
     bool isValid() const;
+    /// "name", or "( name ) AS alias"; false with out empty when invalid.
     bool toString(kq_utf8string& out) const;
 
-    kq_utf8string name;   // required
-    kq_utf8string alias;  // empty for none
+    kq_utf8string name;   ///< required
+    kq_utf8string alias;  ///< empty for none
   };
 
-  // One predicate: leftOperand op rightOperand, optionally inside NOT( ).
+  /// One predicate: leftOperand op rightOperand, optionally inside NOT( ).
   class KQDQL_API ConditionExpression {
    public:
+    /// Empty operands, OpEqual, not negated.
     ConditionExpression() = default;
+    /// The predicate "left op right", inside NOT( ) when negated.
     ConditionExpression(const kq_utf8string& left, Operator op, const kq_utf8string& right,
                         bool negated = false);
 
+    /// Back to the default state.
     void clear();
-    // True when both operands are not empty.
+    /// True when both operands are not empty.
     bool isValid() const;
+    /// Writes the predicate; false with out empty when invalid.
     bool toString(kq_utf8string& out) const;
 
-    bool negated = false;
-    kq_utf8string leftOperand;  // required
-    Operator op = OpEqual;
-    kq_utf8string rightOperand;  // required for every operator
+    bool negated = false;        ///< written inside NOT( )
+    kq_utf8string leftOperand;   ///< required
+    Operator op = OpEqual;       ///< the comparison
+    kq_utf8string rightOperand;  ///< required for every operator, IS NULL too
 
    private:
     const char* Operator2String(Operator value) const;
   };
 
-  // A WHERE or HAVING condition: its predicates joined by its connective,
-  // then, by the same connective, its nested condition. The nested
-  // condition is owned: clear() and destruction delete it, copies are deep.
-  // No operation recurses along the chain, so any depth is safe.
+  /// A WHERE or HAVING condition: its predicates joined by its connective,
+  /// then, by the same connective, its nested condition. The nested
+  /// condition is owned: clear() and destruction delete it, copies are deep.
+  /// No operation recurses along the chain, so any depth is safe.
   class KQDQL_API Condition {
    public:
+    /// No predicates, CondAnd, no nested condition.
     Condition() = default;
+    /// A deep copy, nested conditions included.
     Condition(const Condition& other);
+    /// Takes over other's predicates and nested condition.
     Condition(Condition&& other) noexcept;
+    /// A deep copy, nested conditions included.
     Condition& operator=(const Condition& other);
+    /// Takes over other's predicates and nested condition.
     Condition& operator=(Condition&& other) noexcept;
+    /// Deletes the chain of nested conditions.
     ~Condition();
 
+    /// Back to the default state; the nested conditions are deleted.
     void clear();
-    // True when expressions is empty; the nested condition is not looked at.
+    /// True when expressions is empty; the nested condition is not looked at.
     bool empty() const;
+    /// True when every predicate along the chain is valid.
     bool isValid() const;
+    /// Writes the condition; false with out empty when invalid.
     bool toString(kq_utf8string& out) const;
 
-    ConditionOperator conditionOperator = CondAnd;
-    // Nested condition, null for none. A host that sets it hands over an
-    // object allocated with new.
+    ConditionOperator conditionOperator = CondAnd;  ///< joins the predicates
+    /// Nested condition, null for none. A host that sets it hands over an
+    /// object allocated with new.
     Condition* subCondition = nullptr;
-    std::vector<ConditionExpression> expressions;
+    std::vector<ConditionExpression> expressions;  ///< the predicates, in order
 
    private:
     const char* ConditionOperator2String(ConditionOperator value) const;
   };
 
-  // One GROUP BY item.
+  /// One GROUP BY item.
   class KQDQL_API GroupBy {
    public:
+    /// An empty, invalid item.
     GroupBy() = default;
+    /// The item for column.
     explicit GroupBy(const kq_utf8string& column);
 
+    /// Empties column.
     void clear();
+    /// True when column is not empty.
     bool isValid() const;
+    /// Writes the column; false with out empty when invalid.
     bool toString(kq_utf8string& out) const;
 
-    kq_utf8string column;  // required
+    kq_utf8string column;  ///< required
   };
 
-  // One ORDER BY item.
+  /// One ORDER BY item.
   class KQDQL_API OrderBy {
    public:
+    /// An empty, invalid item.
     OrderBy() = default;
+    /// The item for column, in the given direction.
     explicit OrderBy(const kq_utf8string& column, SortOrder sortOrder = SortNone);
 
+    /// Empties column, SortNone.
     void clear();
+    /// True when column is not empty.
     bool isValid() const;
+    /// Writes the column and its direction; false with out empty when invalid.
     bool toString(kq_utf8string& out) const;
 
-    SortOrder sortOrder = SortNone;
-    kq_utf8string column;  // required
+    SortOrder sortOrder = SortNone;  ///< the direction
+    kq_utf8string column;            ///< required
 
    private:
     const char* SortOrder2String(SortOrder value) const;
   };
 
+  /// The empty statement: SelectAll, no "*", empty lists and conditions.
   KQDataQueryLanguage() = default;
-  // Parses text (NUL-terminated UTF-8); a text that does not parse, or a
-  // null pointer, gives the empty statement. Nothing is reported.
+  /// Parses text (NUL-terminated UTF-8); a text that does not parse, or a
+  /// null pointer, gives the empty statement. Nothing is reported.
   explicit KQDataQueryLanguage(const char* text);
+  /// Copies every field.
   KQDataQueryLanguage(const KQDataQueryLanguage& other) = default;
+  /// Takes over every field.
   KQDataQueryLanguage(KQDataQueryLanguage&& other) noexcept = default;
+  /// Copies every field.
   KQDataQueryLanguage& operator=(const KQDataQueryLanguage& other) = default;
+  /// Takes over every field.
   KQDataQueryLanguage& operator=(KQDataQueryLanguage&& other) noexcept = default;
+  /// Releases the statement and its conditions.
   ~KQDataQueryLanguage() = default;
 
-  // Back to the default state: SelectAll, no "*", empty lists and
-  // conditions, empty cached text.
+  /// Back to the default state: SelectAll, no "*", empty lists and
+  /// conditions, empty cached text.
   void clear();
-  // Exactly one of "*" and a column list, and every element valid.
+  /// Exactly one of "*" and a column list, and every element valid.
   bool isValid() const;
 
+  /// The DISTINCT choice.
   const DistinctType& distinctType() const { return distinctType_; }
+  /// Sets the DISTINCT choice.
   void distinctType(const DistinctType& value) { distinctType_ = value; }
+  /// True when the select list is "*".
   const bool& allColumns() const { return allColumns_; }
+  /// Sets whether the select list is "*".
   void allColumns(const bool& value) { allColumns_ = value; }
+  /// The select list.
   const std::vector<Column>& columns() const { return columns_; }
+  /// The select list, to edit in place.
   std::vector<Column>& columns() { return columns_; }
+  /// The FROM list.
   const std::vector<Table>& tables() const { return tables_; }
+  /// The FROM list, to edit in place.
   std::vector<Table>& tables() { return tables_; }
+  /// The WHERE condition.
   const Condition& condition() const { return condition_; }
+  /// The WHERE condition, to edit in place.
   Condition& condition() { return condition_; }
+  /// The GROUP BY items.
   const std::vector<GroupBy>& groupBy() const { return groupBy_; }
+  /// The GROUP BY items, to edit in place.
   std::vector<GroupBy>& groupBy() { return groupBy_; }
+  /// The HAVING condition.
   const Condition& havingCondition() const { return havingCondition_; }
+  /// The HAVING condition, to edit in place.
   Condition& havingCondition() { return havingCondition_; }
+  /// The ORDER BY items.
   const std::vector<OrderBy>& orderBy() const { return orderBy_; }
+  /// The ORDER BY items, to edit in place.
   std::vector<OrderBy>& orderBy() { return orderBy_; }
 
-  // Writes the statement as DQL text (CR LF line ends, two-blank indent).
-  // False with out empty when the statement is invalid or anything fails.
-  // error is never written and may be null.
+  /// Writes the statement as DQL text (CR LF line ends, two-blank indent).
+  /// False with out empty when the statement is invalid or anything fails.
+  /// error is never written and may be null.
   static bool toString(const KQDataQueryLanguage& query, kq_utf8string& out,
                        kq_utf8string* error = nullptr);
-  // Renders into the statement's cached text and returns it; empty after
-  // a failure. Valid until the next toString(), clear() or assignment.
+  /// Renders into the statement's cached text and returns it; empty after
+  /// a failure. Valid until the next toString(), clear() or assignment.
   const kq_utf8string& toString();
 
-  // Parses DQL text into out. On failure out is cleared and error, when
-  // given, receives one "parse error (line N): message" line per error.
-  // A stored-procedure document in the FROM list comes back as the
-  // table's name.
+  /// Parses DQL text into out. On failure out is cleared and error, when
+  /// given, receives one "parse error (line N): message" line per error.
+  /// A stored-procedure document in the FROM list comes back as the
+  /// table's name.
   static bool parse(const kq_utf8string& text, KQDataQueryLanguage& out,
                     kq_utf8string* error = nullptr);
 
-  // True when text holds at least one complete stored-procedure document
-  // and no unterminated one.
+  /// True when text holds at least one complete stored-procedure document
+  /// and no unterminated one.
   static bool isStoredProcedureDQL(const kq_utf8string& text);
-  // Parses a stored-procedure query over exactly one valid procedure:
-  // columns receives the select list and procedure the procedure read from
-  // the document. On failure columns is empty, procedure cleared and error,
-  // when given, holds the reason.
+  /// Parses a stored-procedure query over exactly one valid procedure:
+  /// columns receives the select list and procedure the procedure read from
+  /// the document. On failure columns is empty, procedure cleared and error,
+  /// when given, holds the reason.
   static bool getStoredProcedureDQLSpec(const kq_utf8string& text, std::vector<Column>& columns,
                                         KQStoredProcedure& procedure,
                                         kq_utf8string* error = nullptr);

@@ -1,7 +1,8 @@
-// Symbol export for the kqdql shared library.
-//
-// The library is built with hidden default visibility; only what carries
-// KQDQL_API is part of its binary interface.
+/// @file KQExport.h
+/// Symbol export for the kqdql shared library.
+///
+/// The library is built with hidden default visibility; only what carries
+/// KQDQL_API is part of its binary interface.
 #ifndef KQDQL_PLATFORM_KQEXPORT_H
 #define KQDQL_PLATFORM_KQEXPORT_H
 
@@ -12,6 +13,7 @@
 #define KQDQL_API __declspec(dllimport)
 #endif
 #else
+/// Marks a class or function as part of the library's binary interface.
 #define KQDQL_API __attribute__((visibility("default")))
 #endif
 

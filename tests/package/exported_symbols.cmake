@@ -1,6 +1,6 @@
 # Fails when the shared library exports a symbol that is not part of its
 # interface: the two main classes with their nested classes, the platform
-# string classes and KQException.
+# string classes, KQException and kqdqlVersion().
 # Variables: LIBRARY (path of the shared library), NM.
 execute_process(COMMAND "${NM}" -D --defined-only -C "${LIBRARY}" OUTPUT_VARIABLE symbols
                 RESULT_VARIABLE result)
@@ -11,7 +11,8 @@ string(REPLACE "\n" ";" lines "${symbols}")
 set(allowed
     "^(typeinfo|typeinfo name|vtable) for (KQDataQueryLanguage|KQStoredProcedure|kq_utf8string|ucs2string|KQException)"
     "^(KQDataQueryLanguage|KQStoredProcedure|kq_utf8string|ucs2string|KQException)::"
-    "^operator<<\\(std::(__1::)?(basic_)?ostream.*kq_utf8string const&\\)")
+    "^operator<<\\(std::(__1::)?(basic_)?ostream.*kq_utf8string const&\\)"
+    "^kqdqlVersion\\(\\)$")
 set(unexpected "")
 foreach(line IN LISTS lines)
   # "address type name"; only code and data symbols of our own count.
@@ -35,3 +36,11 @@ endforeach()
 if(unexpected)
   message(FATAL_ERROR "symbols exported that are not part of the interface:\n${unexpected}")
 endif()
+
+# The free functions of the interface must be there.
+foreach(required "kqdqlVersion()")
+  string(FIND "${symbols}" " ${required}\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the interface lacks ${required}")
+  endif()
+endforeach()

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "json_value.h"
+#include "json_reader.h"
 #include "run_tool.h"
 
 namespace {
 
-using kqdql::test::JsonValue;
+using kqdql::test::Json;
 using kqdql::test::parseJson;
 using kqdql::test::runProgram;
 using kqdql::test::ToolRun;
@@ -48,8 +48,8 @@ std::string describe(const ToolRun& run) {
 }
 
 // The one JSON object of a --json run, which must be one line.
-JsonValue jsonOf(const ToolRun& run) {
-  JsonValue value;
+Json jsonOf(const ToolRun& run) {
+  Json value;
   std::string error;
   EXPECT_FALSE(run.out.empty());
   if (run.out.empty()) return value;
@@ -57,7 +57,7 @@ JsonValue jsonOf(const ToolRun& run) {
   EXPECT_TRUE(parseJson(std::string_view(run.out).substr(0, run.out.size() - 1), value, error))
       << error << "\n"
       << describe(run);
-  EXPECT_EQ(value.type, JsonValue::Type::Object);
+  EXPECT_TRUE(value.is_object());
   return value;
 }
 
@@ -255,15 +255,45 @@ INSTANTIATE_TEST_SUITE_P(
                  "  b AS c\n"
                  "procedure:\n"
                  "  name: P\n"
-                 "  uid:\n"
-                 "  qualifier:\n"
-                 "  owner:\n"
-                 "  type:\n"
-                 "  active flux: -1\n"
                  "parameters:\n"
                  "  x: SInt32, In, value \"1\"\n"
                  "  y: RefCursor, In\n"
                  "custom parameters: 1\n",
+                 ""},
+        // The fields that are set, and the alias, the procedure reading
+        // alone would not give.
+        TextCase{"SpQueryShowsTheAliasAndTheFieldsThatAreSet",
+                 {"spquery"},
+                 "SELECT * FROM <Procedure owner=\"dbo\" name=\"P\" type=\"q\"><Option "
+                 "name=\"ActiveFlux\" value=\"0\"/></Procedure> AS p",
+                 0,
+                 "columns: none\n"
+                 "table alias: p\n"
+                 "procedure:\n"
+                 "  name: P\n"
+                 "  owner: dbo\n"
+                 "  type: q\n"
+                 "  active flux: 0\n"
+                 "parameters: none\n"
+                 "custom parameters: 0\n",
+                 ""},
+        // Without an input argument, standard input is the input when it is
+        // not a terminal.
+        TextCase{"ParseReadsStandardInputWithoutInputArgument",
+                 {"parse"},
+                 "SELECT a FROM t",
+                 0,
+                 "distinct: no\n"
+                 "all columns: no\n"
+                 "columns:\n"
+                 "  a\n"
+                 "tables:\n"
+                 "  t\n"
+                 "DQL:\n"
+                 "  SELECT \n"
+                 "    a\n"
+                 "  FROM \n"
+                 "    t\n",
                  ""},
         TextCase{"SpQueryRefusesPlainQuery",
                  {"spquery", "SELECT a FROM t"},
@@ -326,8 +356,6 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NoArguments", {}, "no command given"},
         UsageCase{"OnlyJson", {"--json"}, "no command given"},
         UsageCase{"UnknownCommand", {"frobnicate", "t"}, "unknown command 'frobnicate'"},
-        UsageCase{"NoInput", {"parse"}, "no input given"},
-        UsageCase{"NoInputWithJson", {"spquery", "--json"}, "no input given"},
         UsageCase{"UnknownOption", {"parse", "--bogus", "t"}, "unknown option '--bogus'"},
         UsageCase{"UnknownShortOption", {"procedure", "-x"}, "unknown option '-x'"},
         UsageCase{"FileOptionWithoutFile", {"parse", "-f"}, "option '-f' needs a FILE"},
@@ -350,16 +378,67 @@ TEST(Cli, UsageErrorShowsUsage) {
 }
 
 TEST(Cli, HelpDocumentsCommandsOutputAndExitStatus) {
-  for (const auto& args : std::vector<std::vector<std::string>>{
-           {"--help"}, {"-h"}, {"parse", "--help"}, {"spquery", "--json", "-h", "--bogus"}}) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"help"}}) {
     const ToolRun run = kqdql(args);
     EXPECT_EQ(run.exitCode, 0) << describe(run);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.rfind("Usage: kqdql parse [--json] [TEXT | -f FILE | -]\n", 0), 0u);
     for (const char* part :
-         {"procedure", "spquery", "--json", "--version", "distinct: yes|no", "[procedure document]",
-          "custom parameters: N", "Exit status:", "  2  usage error"})
+         {"  or:  kqdql procedure", "  or:  kqdql spquery", "  or:  kqdql help [COMMAND]", "--json",
+          "--version", "distinct: yes|no", "[procedure document]", "custom parameters: N",
+          "Exit status:", "  2  usage error"})
       EXPECT_NE(run.out.find(part), std::string::npos) << part;
+  }
+}
+
+// "help COMMAND" and "COMMAND --help" give that command's part of the help
+// and none of the others'.
+TEST(Cli, CommandHelpIsThatCommandsPart) {
+  struct Row {
+    std::vector<std::string> args;
+    const char* usage;
+    const char* own;      // a line only this command's help has
+    const char* foreign;  // a line of another command's help
+  };
+  const Row rows[] = {
+      {{"help", "parse"}, "Usage: kqdql parse ", "distinct: yes|no", "custom parameters: N"},
+      {{"parse", "--help"}, "Usage: kqdql parse ", "distinct: yes|no", "custom parameters: N"},
+      {{"help", "procedure"}, "Usage: kqdql procedure ", "\"kind\"", "distinct: yes|no"},
+      {{"spquery", "--json", "-h", "--bogus"},
+       "Usage: kqdql spquery ",
+       "table alias: ALIAS",
+       "\"kind\""},
+  };
+  for (const Row& row : rows) {
+    const ToolRun run = kqdql(row.args);
+    EXPECT_EQ(run.exitCode, 0) << describe(run);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.rfind(row.usage, 0), 0u) << run.out;
+    EXPECT_EQ(run.out.find("  or:  "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(row.own), std::string::npos) << row.own;
+    EXPECT_EQ(run.out.find(row.foreign), std::string::npos) << row.foreign;
+    EXPECT_NE(run.out.find("Exit status:"), std::string::npos);
+  }
+}
+
+TEST(Cli, HelpOfAnUnknownCommandIsAUsageError) {
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{"help", "bogus"}, {"help", "parse", "spquery"}}) {
+    const ToolRun run = kqdql(args);
+    EXPECT_EQ(run.exitCode, 2) << describe(run);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("Usage: kqdql parse"), std::string::npos) << run.err;
+  }
+}
+
+// On a terminal, no input argument means no input: the usage, exit 2.
+TEST(Cli, NoInputOnATerminalIsAUsageError) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{"parse"}, {"spquery", "--json"}}) {
+    const ToolRun run = kqdql::test::runProgramOnTerminal(KQDQL_CLI_PATH, args);
+    ASSERT_TRUE(run.exited) << describe(run);
+    EXPECT_EQ(run.exitCode, 2) << describe(run);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("kqdql: no input given\nUsage: kqdql parse", 0), 0u) << run.err;
   }
 }
 
@@ -377,24 +456,24 @@ TEST(CliJson, ParseGivesTheStatement) {
   const ToolRun run = kqdql({"--json", "parse", "SELECT DISTINCT a, b AS x FROM t AS u, v"});
   ASSERT_EQ(run.exitCode, 0) << describe(run);
   EXPECT_EQ(run.err, "");
-  const JsonValue json = jsonOf(run);
-  EXPECT_EQ(json.at("command").string, "parse");
-  EXPECT_TRUE(json.at("accepted").boolean);
-  EXPECT_TRUE(json.at("distinct").boolean);
-  EXPECT_FALSE(json.at("allColumns").boolean);
-  const JsonValue& columns = json.at("columns");
-  ASSERT_EQ(columns.items.size(), 2u);
-  EXPECT_EQ(columns.at(0).at("name").string, "a");
-  EXPECT_EQ(columns.at(0).at("alias").string, "");
-  EXPECT_EQ(columns.at(1).at("name").string, "b");
-  EXPECT_EQ(columns.at(1).at("alias").string, "x");
-  const JsonValue& tables = json.at("tables");
-  ASSERT_EQ(tables.items.size(), 2u);
-  EXPECT_EQ(tables.at(0).at("name").string, "t");
-  EXPECT_EQ(tables.at(0).at("alias").string, "u");
-  EXPECT_FALSE(tables.at(0).at("procedureDocument").boolean);
-  EXPECT_EQ(tables.at(1).at("name").string, "v");
-  EXPECT_EQ(json.at("dql").string,
+  const Json json = jsonOf(run);
+  EXPECT_EQ(json.at("command").get<std::string>(), "parse");
+  EXPECT_TRUE(json.at("accepted").get<bool>());
+  EXPECT_TRUE(json.at("distinct").get<bool>());
+  EXPECT_FALSE(json.at("allColumns").get<bool>());
+  const Json& columns = json.at("columns");
+  ASSERT_EQ(columns.size(), 2u);
+  EXPECT_EQ(columns.at(0).at("name").get<std::string>(), "a");
+  EXPECT_EQ(columns.at(0).at("alias").get<std::string>(), "");
+  EXPECT_EQ(columns.at(1).at("name").get<std::string>(), "b");
+  EXPECT_EQ(columns.at(1).at("alias").get<std::string>(), "x");
+  const Json& tables = json.at("tables");
+  ASSERT_EQ(tables.size(), 2u);
+  EXPECT_EQ(tables.at(0).at("name").get<std::string>(), "t");
+  EXPECT_EQ(tables.at(0).at("alias").get<std::string>(), "u");
+  EXPECT_FALSE(tables.at(0).at("procedureDocument").get<bool>());
+  EXPECT_EQ(tables.at(1).at("name").get<std::string>(), "v");
+  EXPECT_EQ(json.at("dql").get<std::string>(),
             "SELECT DISTINCT \r\n  a, \r\n  ( b ) AS x\r\nFROM \r\n  ( t ) AS u, \r\n  v\r\n");
 }
 
@@ -414,11 +493,11 @@ TEST(CliJson, RefusalGoesIntoTheObject) {
     const ToolRun run = kqdql({row.command, "--json", row.input});
     EXPECT_EQ(run.exitCode, 1) << describe(run);
     EXPECT_EQ(run.err, "") << row.command;
-    const JsonValue json = jsonOf(run);
-    EXPECT_EQ(json.at("command").string, row.command);
-    EXPECT_FALSE(json.at("accepted").boolean);
-    EXPECT_EQ(json.at("error").string, row.error);
-    EXPECT_EQ(json.members.size(), 3u) << run.out;
+    const Json json = jsonOf(run);
+    EXPECT_EQ(json.at("command").get<std::string>(), row.command);
+    EXPECT_FALSE(json.at("accepted").get<bool>());
+    EXPECT_EQ(json.at("error").get<std::string>(), row.error);
+    EXPECT_EQ(json.size(), 3u) << run.out;
   }
 }
 
@@ -426,7 +505,7 @@ TEST(CliJson, ControlCharactersAndQuotesAreEscaped) {
   const ToolRun run = kqdql({"parse", "--json", "SELECT \"a\x01\\\"b\tc\" FROM t"});
   ASSERT_EQ(run.exitCode, 0) << describe(run);
   EXPECT_NE(run.out.find(R"("name":"a\u0001\"b\tc")"), std::string::npos) << run.out;
-  EXPECT_EQ(jsonOf(run).at("columns").at(0).at("name").string, "a\x01\"b\tc");
+  EXPECT_EQ(jsonOf(run).at("columns").at(0).at("name").get<std::string>(), "a\x01\"b\tc");
 }
 
 // The library's message names the refused byte, which on its own is not
@@ -441,8 +520,9 @@ TEST(CliJson, BytesThatAreNotUtf8BecomeReplacementCharacters) {
   const ToolRun run = kqdql({"parse", "--json", query});
   EXPECT_EQ(run.exitCode, 1) << describe(run);
   EXPECT_NE(run.out.find(R"(Invalid character in input '\ufffd')"), std::string::npos) << run.out;
-  EXPECT_NE(jsonOf(run).at("error").string.find("Invalid character in input '\xef\xbf\xbd'"),
-            std::string::npos);
+  EXPECT_NE(
+      jsonOf(run).at("error").get<std::string>().find("Invalid character in input '\xef\xbf\xbd'"),
+      std::string::npos);
 }
 
 TEST(CliJson, ProcedureGivesDescriptorAndDocument) {
@@ -452,23 +532,23 @@ TEST(CliJson, ProcedureGivesDescriptorAndDocument) {
        "value=\"3\"/><Parameter name=\"t\" type=\"Time\" formatString=\"HH:mm\" prompt=\"When\" "
        "value=\"12:00\"/></Procedure>"});
   ASSERT_EQ(run.exitCode, 0) << describe(run);
-  const JsonValue json = jsonOf(run);
-  EXPECT_EQ(json.at("kind").string, "procedure");
-  const JsonValue& procedure = json.at("procedure");
-  EXPECT_EQ(procedure.at("uid").string, "1");
-  EXPECT_EQ(procedure.at("qualifier").string, "");
-  EXPECT_EQ(procedure.at("owner").string, "dbo");
-  EXPECT_EQ(procedure.at("name").string, "P");
-  EXPECT_EQ(procedure.at("type").string, "query");
-  EXPECT_EQ(procedure.at("activeFlux").number, 3);
-  const JsonValue& parameter = procedure.at("parameters").at(0);
-  EXPECT_EQ(parameter.at("name").string, "t");
-  EXPECT_EQ(parameter.at("type").string, "Time");
-  EXPECT_EQ(parameter.at("mode").string, "In");
-  EXPECT_EQ(parameter.at("value").string, "12:00");
-  EXPECT_EQ(parameter.at("formatString").string, "HH:mm");
-  EXPECT_EQ(parameter.at("prompt").string, "When");
-  EXPECT_EQ(json.at("document").string,
+  const Json json = jsonOf(run);
+  EXPECT_EQ(json.at("kind").get<std::string>(), "procedure");
+  const Json& procedure = json.at("procedure");
+  EXPECT_EQ(procedure.at("uid").get<std::string>(), "1");
+  EXPECT_EQ(procedure.at("qualifier").get<std::string>(), "");
+  EXPECT_EQ(procedure.at("owner").get<std::string>(), "dbo");
+  EXPECT_EQ(procedure.at("name").get<std::string>(), "P");
+  EXPECT_EQ(procedure.at("type").get<std::string>(), "query");
+  EXPECT_EQ(procedure.at("activeFlux").get<double>(), 3);
+  const Json& parameter = procedure.at("parameters").at(0);
+  EXPECT_EQ(parameter.at("name").get<std::string>(), "t");
+  EXPECT_EQ(parameter.at("type").get<std::string>(), "Time");
+  EXPECT_EQ(parameter.at("mode").get<std::string>(), "In");
+  EXPECT_EQ(parameter.at("value").get<std::string>(), "12:00");
+  EXPECT_EQ(parameter.at("formatString").get<std::string>(), "HH:mm");
+  EXPECT_EQ(parameter.at("prompt").get<std::string>(), "When");
+  EXPECT_EQ(json.at("document").get<std::string>(),
             "<Procedure uid=\"1\" owner=\"dbo\" name=\"P\" type=\"query\">\n\r"
             "  <Option name=\"ActiveFlux\" value=\"3\"/>\n\r"
             "  <Parameter name=\"t\" type=\"Time\" value=\"12:00\" formatString=\"HH:mm\" "
@@ -480,24 +560,26 @@ TEST(CliJson, LoneParameter) {
   const ToolRun run = kqdql({"procedure", "--json", "-"},
                             "<Parameter name=\"c\" type=\"RefCursor\" mode=\"Out\"/>");
   ASSERT_EQ(run.exitCode, 0) << describe(run);
-  const JsonValue json = jsonOf(run);
-  EXPECT_EQ(json.at("kind").string, "parameter");
-  EXPECT_FALSE(json.has("procedure"));
-  EXPECT_EQ(json.at("parameter").at("type").string, "RefCursor");
-  EXPECT_EQ(json.at("parameter").at("mode").string, "Out");
-  EXPECT_EQ(json.at("document").string, "<Parameter name=\"c\" type=\"RefCursor\" mode=\"Out\"/>");
+  const Json json = jsonOf(run);
+  EXPECT_EQ(json.at("kind").get<std::string>(), "parameter");
+  EXPECT_FALSE(json.contains("procedure"));
+  EXPECT_EQ(json.at("parameter").at("type").get<std::string>(), "RefCursor");
+  EXPECT_EQ(json.at("parameter").at("mode").get<std::string>(), "Out");
+  EXPECT_EQ(json.at("document").get<std::string>(),
+            "<Parameter name=\"c\" type=\"RefCursor\" mode=\"Out\"/>");
 }
 
 TEST(CliJson, SpQueryGivesColumnsProcedureAndCount) {
   const ToolRun run = kqdql({"spquery", "--json", kSpQueryText});
   ASSERT_EQ(run.exitCode, 0) << describe(run);
-  const JsonValue json = jsonOf(run);
-  ASSERT_EQ(json.at("columns").items.size(), 2u);
-  EXPECT_EQ(json.at("columns").at(1).at("name").string, "b");
-  EXPECT_EQ(json.at("columns").at(1).at("alias").string, "c");
-  EXPECT_EQ(json.at("procedure").at("name").string, "P");
-  EXPECT_EQ(json.at("procedure").at("parameters").items.size(), 2u);
-  EXPECT_EQ(json.at("nbCustomParams").number, 1);
+  const Json json = jsonOf(run);
+  ASSERT_EQ(json.at("columns").size(), 2u);
+  EXPECT_EQ(json.at("columns").at(1).at("name").get<std::string>(), "b");
+  EXPECT_EQ(json.at("columns").at(1).at("alias").get<std::string>(), "c");
+  EXPECT_EQ(json.at("tableAlias").get<std::string>(), "");
+  EXPECT_EQ(json.at("procedure").at("name").get<std::string>(), "P");
+  EXPECT_EQ(json.at("procedure").at("parameters").size(), 2u);
+  EXPECT_EQ(json.at("nbCustomParams").get<double>(), 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -510,7 +592,7 @@ TEST(CliExamples, ProcedureDocumentIsWrittenBackByteForByte) {
 
   const ToolRun json = kqdql({"procedure", "--json", "-f", path});
   ASSERT_EQ(json.exitCode, 0) << describe(json);
-  EXPECT_EQ(jsonOf(json).at("document").string, document);
+  EXPECT_EQ(jsonOf(json).at("document").get<std::string>(), document);
 
   const ToolRun text = kqdql({"procedure", "--file=" + path});
   ASSERT_EQ(text.exitCode, 0) << describe(text);
@@ -544,16 +626,16 @@ TEST(CliExamples, QueryParsesWithItsProcedureDocument) {
   const std::string path = kExamples + "/orders.dql";
   const ToolRun run = kqdql({"parse", "--json", "-f", path});
   ASSERT_EQ(run.exitCode, 0) << describe(run);
-  const JsonValue json = jsonOf(run);
-  EXPECT_TRUE(json.at("distinct").boolean);
-  ASSERT_EQ(json.at("columns").items.size(), 3u);
-  EXPECT_EQ(json.at("columns").at(1).at("name").string, "customer");
-  EXPECT_EQ(json.at("columns").at(1).at("alias").string, "buyer");
-  ASSERT_EQ(json.at("tables").items.size(), 1u);
-  const JsonValue& table = json.at("tables").at(0);
-  EXPECT_TRUE(table.at("procedureDocument").boolean);
-  EXPECT_EQ(table.at("alias").string, "o");
-  const std::string& name = table.at("name").string;
+  const Json json = jsonOf(run);
+  EXPECT_TRUE(json.at("distinct").get<bool>());
+  ASSERT_EQ(json.at("columns").size(), 3u);
+  EXPECT_EQ(json.at("columns").at(1).at("name").get<std::string>(), "customer");
+  EXPECT_EQ(json.at("columns").at(1).at("alias").get<std::string>(), "buyer");
+  ASSERT_EQ(json.at("tables").size(), 1u);
+  const Json& table = json.at("tables").at(0);
+  EXPECT_TRUE(table.at("procedureDocument").get<bool>());
+  EXPECT_EQ(table.at("alias").get<std::string>(), "o");
+  const std::string& name = table.at("name").get<std::string>();
   EXPECT_EQ(name.rfind("<Procedure uid=\"17\"", 0), 0u) << name;
   EXPECT_EQ(name.substr(name.size() - 12), "</Procedure>");
   // The document stands in the text as written, line breaks included.
@@ -569,8 +651,10 @@ TEST(CliExamples, QueryParsesWithItsProcedureDocument) {
 TEST(CliExamples, QueryIsAStoredProcedureQuery) {
   const ToolRun run = kqdql({"spquery", "-f", kExamples + "/orders.dql"});
   ASSERT_EQ(run.exitCode, 0) << describe(run);
-  EXPECT_EQ(run.out.rfind("columns:\n  order_id\n  customer AS buyer\n  total\nprocedure:\n", 0),
-            0u)
+  EXPECT_EQ(
+      run.out.rfind(
+          "columns:\n  order_id\n  customer AS buyer\n  total\ntable alias: o\nprocedure:\n", 0),
+      0u)
       << run.out;
   EXPECT_NE(run.out.find("  rows: RefCursor, In\ncustom parameters: 2\n"), std::string::npos)
       << run.out;
@@ -588,9 +672,9 @@ TEST(CliInput, MegabyteQueryOnStandardInput) {
 
   const ToolRun run = kqdql({"parse", "--json", "-"}, query);
   ASSERT_EQ(run.exitCode, 0) << describe(run);
-  const JsonValue json = jsonOf(run);
-  ASSERT_EQ(json.at("columns").items.size(), static_cast<std::size_t>(kColumns));
-  EXPECT_EQ(json.at("columns").at(kColumns - 1).at("name").string, "c149999");
+  const Json json = jsonOf(run);
+  ASSERT_EQ(json.at("columns").size(), static_cast<std::size_t>(kColumns));
+  EXPECT_EQ(json.at("columns").at(kColumns - 1).at("name").get<std::string>(), "c149999");
 }
 
 TEST(CliInput, DeepNestingIsRefused) {
@@ -604,11 +688,11 @@ TEST(CliInput, OnlyTheTextBeforeTheFirstNulCounts) {
   const std::string tail("\0 WHERE a = 1", 13);
   const ToolRun parse = kqdql({"parse", "--json", "-"}, "SELECT a FROM t" + tail);
   EXPECT_EQ(parse.exitCode, 0) << describe(parse);
-  EXPECT_EQ(jsonOf(parse).at("tables").at(0).at("name").string, "t");
+  EXPECT_EQ(jsonOf(parse).at("tables").at(0).at("name").get<std::string>(), "t");
 
   const ToolRun procedure = kqdql({"procedure", "--json", "-"}, "<Procedure name=\"P\"/>" + tail);
   EXPECT_EQ(procedure.exitCode, 0) << describe(procedure);
-  EXPECT_EQ(jsonOf(procedure).at("document").string, "<Procedure name=\"P\"/>");
+  EXPECT_EQ(jsonOf(procedure).at("document").get<std::string>(), "<Procedure name=\"P\"/>");
 }
 
 // Checks one run on arbitrary input: a clean exit with 0 or 1, nothing on
@@ -618,8 +702,8 @@ void expectCleanJsonRun(const ToolRun& run, const std::string& what) {
   ASSERT_TRUE(run.exited) << what << "\n" << describe(run);
   ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 1) << what << "\n" << describe(run);
   ASSERT_EQ(run.err, "") << what;
-  const JsonValue json = jsonOf(run);
-  ASSERT_EQ(json.at("accepted").boolean, run.exitCode == 0) << what;
+  const Json json = jsonOf(run);
+  ASSERT_EQ(json.at("accepted").get<bool>(), run.exitCode == 0) << what;
 }
 
 TEST(CliInput, MegabyteOfRandomBytes) {

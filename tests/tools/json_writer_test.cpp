@@ -7,13 +7,13 @@
 #include <random>
 #include <string>
 
-#include "json_value.h"
+#include "json_reader.h"
 
 namespace {
 
 using kqdql::cli::appendJsonString;
 using kqdql::cli::JsonWriter;
-using kqdql::test::JsonValue;
+using kqdql::test::Json;
 using kqdql::test::parseJson;
 
 std::string jsonQuoted(const std::string& bytes) {
@@ -96,10 +96,10 @@ TEST(JsonWriter, AnyBytesGiveValidJson) {
     std::string bytes;
     const int n = length(random);
     for (int i = 0; i < n; ++i) bytes += static_cast<char>(byte(random));
-    JsonValue value;
+    Json value;
     std::string error;
     ASSERT_TRUE(parseJson(jsonQuoted(bytes), value, error)) << error;
-    ASSERT_EQ(value.type, JsonValue::Type::String);
+    ASSERT_TRUE(value.is_string());
   }
 }
 
@@ -127,10 +127,10 @@ TEST(JsonWriter, ValidUtf8RoundTrips) {
         text += static_cast<char>(0x80 | (code & 0x3F));
       }
     }
-    JsonValue value;
+    Json value;
     std::string error;
     ASSERT_TRUE(parseJson(jsonQuoted(text), value, error)) << error;
-    ASSERT_EQ(value.string, text);
+    ASSERT_EQ(value.get<std::string>(), text);
   }
 }
 
@@ -162,16 +162,16 @@ TEST(StrictJsonReader, RefusesWhatIsNotJson) {
                              "{\"a\" 1}",
                              "-"};
   for (const std::string& text : bad) {
-    JsonValue value;
+    Json value;
     std::string error;
     EXPECT_FALSE(parseJson(text, value, error)) << text;
   }
-  JsonValue value;
+  Json value;
   std::string error;
   ASSERT_TRUE(parseJson(R"( {"a":[1,-2.5e3,true,null],"b":"\u00e9\ud83d\ude00\n"} )", value, error))
       << error;
-  EXPECT_EQ(value.at("a").at(1).number, -2500);
-  EXPECT_EQ(value.at("b").string, "\xc3\xa9\xf0\x9f\x98\x80\n");
+  EXPECT_EQ(value.at("a").at(1).get<double>(), -2500);
+  EXPECT_EQ(value.at("b").get<std::string>(), "\xc3\xa9\xf0\x9f\x98\x80\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,17 +81,41 @@ class FileActions {
   posix_spawn_file_actions_t actions_;
 };
 
-}  // namespace
+// A pseudo-terminal: its controlling side and the terminal end it offers.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0) throw std::runtime_error(systemError("posix_openpt", errno));
+    if (::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
+      throw std::runtime_error(systemError("grantpt", errno));
+    const char* name = ::ptsname(master_);
+    if (name == nullptr) throw std::runtime_error(systemError("ptsname", errno));
+    terminal_ = ::open(name, O_RDWR | O_NOCTTY);
+    if (terminal_ < 0) throw std::runtime_error(systemError(std::string("open ") + name, errno));
+  }
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+  ~PseudoTerminal() {
+    if (terminal_ >= 0) ::close(terminal_);
+    ::close(master_);
+  }
 
-ToolRun runProgram(const std::string& program, const std::vector<std::string>& args,
-                   const std::string& input) {
-  TempFile in;
+  int terminal() const { return terminal_; }
+
+ private:
+  int master_ = -1;
+  int terminal_ = -1;
+};
+
+// Runs program with stdin on inputFd and collects what it writes.
+ToolRun runWithInput(const std::string& program, const std::vector<std::string>& args,
+                     int inputFd) {
   TempFile out;
   TempFile err;
-  in.write(input);
 
   FileActions actions;
-  actions.redirect(in.fd(), STDIN_FILENO);
+  actions.redirect(inputFd, STDIN_FILENO);
   actions.redirect(out.fd(), STDOUT_FILENO);
   actions.redirect(err.fd(), STDERR_FILENO);
 
@@ -116,6 +141,20 @@ ToolRun runProgram(const std::string& program, const std::vector<std::string>& a
   run.out = out.readAll();
   run.err = err.readAll();
   return run;
+}
+
+}  // namespace
+
+ToolRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                   const std::string& input) {
+  TempFile in;
+  in.write(input);
+  return runWithInput(program, args, in.fd());
+}
+
+ToolRun runProgramOnTerminal(const std::string& program, const std::vector<std::string>& args) {
+  PseudoTerminal terminal;
+  return runWithInput(program, args, terminal.terminal());
 }
 
 }  // namespace kqdql::test

@@ -22,6 +22,10 @@ struct ToolRun {
 ToolRun runProgram(const std::string& program, const std::vector<std::string>& args,
                    const std::string& input = std::string());
 
+// As runProgram, with a terminal (the far end of a fresh pseudo-terminal,
+// never written to) as standard input.
+ToolRun runProgramOnTerminal(const std::string& program, const std::vector<std::string>& args);
+
 }  // namespace kqdql::test
 
 #endif

@@ -48,6 +48,12 @@ SpQueryOutcome runSpQuery(const std::string& input) {
   SpQueryOutcome outcome;
   outcome.accepted = KQDataQueryLanguage::getStoredProcedureDQLSpec(
       input, outcome.columns, outcome.procedure, &outcome.error);
+  if (!outcome.accepted) return outcome;
+  // The procedure reading does not give the alias; the same text parses as
+  // a query with the document as its one table.
+  KQDataQueryLanguage statement;
+  if (KQDataQueryLanguage::parse(input, statement) && statement.tables().size() == 1)
+    outcome.tableAlias = statement.tables().front().alias;
   return outcome;
 }
 

@@ -38,6 +38,7 @@ struct ProcedureOutcome {
 struct SpQueryOutcome {
   bool accepted = false;
   std::vector<KQDataQueryLanguage::Column> columns;
+  kq_utf8string tableAlias;  // the alias of the procedure document, if any
   KQStoredProcedure procedure;
   kq_utf8string error;
 };

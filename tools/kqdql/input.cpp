@@ -1,5 +1,7 @@
 #include "input.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -56,5 +58,7 @@ bool readInput(const Options& options, std::string& bytes, std::string& error) {
   error = "no input: give TEXT, -f FILE or -";
   return false;
 }
+
+bool standardInputIsTerminal() { return ::isatty(STDIN_FILENO) != 0; }
 
 }  // namespace kqdql::cli

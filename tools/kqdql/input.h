@@ -12,6 +12,9 @@ namespace kqdql::cli {
 // with a one-line message when there is no input or it cannot be read.
 bool readInput(const Options& options, std::string& bytes, std::string& error);
 
+// True when standard input is a terminal, where no input is waiting.
+bool standardInputIsTerminal();
+
 }  // namespace kqdql::cli
 
 #endif

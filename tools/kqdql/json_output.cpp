@@ -125,6 +125,7 @@ std::string toJson(const SpQueryOutcome& outcome) {
   JsonWriter json;
   if (!beginOutcome(json, "spquery", outcome.accepted, outcome.error)) return json.text();
   writeColumns(json, outcome.columns);
+  json.key("tableAlias").string(view(outcome.tableAlias));
   writeProcedure(json, outcome.procedure);
   json.key("nbCustomParams").integer(outcome.procedure.nbCustomParams());
   return json.endObject().text();

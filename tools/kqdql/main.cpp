@@ -6,12 +6,9 @@
 #include "commands.h"
 #include "input.h"
 #include "json_output.h"
+#include "kqdql/version.h"
 #include "options.h"
 #include "text_output.h"
-
-#ifndef KQDQL_VERSION
-#error "KQDQL_VERSION must be defined by the build"
-#endif
 
 namespace kqdql::cli {
 
@@ -43,16 +40,20 @@ int run(int argc, const char* const* argv) {
   std::string error;
   if (!parseOptions(argc, argv, options, error)) return usageError(error);
   if (options.help) {
-    std::cout << helpText();
+    std::cout << commandHelpText(options.command);
     return ExitSuccess;
   }
   if (options.version) {
-    std::cout << "kqdql " << KQDQL_VERSION << '\n';
+    std::cout << "kqdql " << kqdqlVersion() << '\n';
     return ExitSuccess;
   }
   if (options.command == Command::None) return usageError("no command given");
   std::string input;
-  if (options.source == InputSource::None) return usageError("no input given");
+  if (options.source == InputSource::None) {
+    // A pipe or a file on standard input is the input; a terminal is not.
+    if (standardInputIsTerminal()) return usageError("no input given");
+    options.source = InputSource::StandardInput;
+  }
   if (!readInput(options, input, error)) return inputError(error);
   switch (options.command) {
     case Command::Parse:

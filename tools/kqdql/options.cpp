@@ -6,73 +6,122 @@ namespace kqdql::cli {
 
 namespace {
 
-constexpr const char kUsage[] =
-    "Usage: kqdql parse [--json] [TEXT | -f FILE | -]\n"
-    "       kqdql procedure [--json] [TEXT | -f FILE | -]\n"
-    "       kqdql spquery [--json] [TEXT | -f FILE | -]\n"
-    "       kqdql --help | --version\n";
+// The usage lines, the first after "Usage: ", the others after "  or:  ".
+constexpr const char kUsageFirst[] = "Usage: ";
+constexpr const char kUsageNext[] = "  or:  ";
+constexpr const char kUsageParse[] = "kqdql parse [--json] [TEXT | -f FILE | -]\n";
+constexpr const char kUsageProcedure[] = "kqdql procedure [--json] [TEXT | -f FILE | -]\n";
+constexpr const char kUsageSpQuery[] = "kqdql spquery [--json] [TEXT | -f FILE | -]\n";
+constexpr const char kUsageHelp[] = "kqdql help [COMMAND]\n";
+constexpr const char kUsageOptions[] = "kqdql --help | --version\n";
 
-constexpr const char kHelp[] =
-    "Usage: kqdql parse [--json] [TEXT | -f FILE | -]\n"
-    "       kqdql procedure [--json] [TEXT | -f FILE | -]\n"
-    "       kqdql spquery [--json] [TEXT | -f FILE | -]\n"
-    "       kqdql --help | --version\n"
+constexpr const char kSummary[] =
     "\n"
-    "Runs the kqdql library on one input and shows what it makes of it.\n"
-    "\n"
-    "Commands:\n"
+    "Runs the kqdql library on one input and shows what it makes of it.\n";
+
+constexpr const char kCommandsHeading[] = "\nCommands:\n";
+constexpr const char kAboutParse[] =
     "  parse      parse a DQL query; show the statement and the DQL the library\n"
-    "             renders from it\n"
+    "             renders from it\n";
+constexpr const char kAboutProcedure[] =
     "  procedure  read a procedure document (or a lone parameter document); show\n"
-    "             the descriptor and the document the library writes back\n"
+    "             the descriptor and the document the library writes back\n";
+constexpr const char kAboutSpQuery[] =
     "  spquery    read a stored-procedure query (a DQL query whose FROM clause\n"
-    "             holds a procedure document); show its columns, the procedure,\n"
-    "             its parameters and the custom-parameter count\n"
+    "             holds a procedure document); show its columns, the table's\n"
+    "             alias, the procedure, its parameters and the custom-parameter\n"
+    "             count\n";
+constexpr const char kAboutHelp[] =
+    "  help       print the help of one command (COMMAND --help does the same)\n";
+
+constexpr const char kInput[] =
     "\n"
-    "Input (exactly one):\n"
-    "  TEXT            the input itself, as one argument\n"
-    "  -f, --file FILE read the input from FILE\n"
-    "  -               read the input from standard input\n"
+    "Input (at most one):\n"
+    "  TEXT             the input itself, as one argument\n"
+    "  -f, --file FILE  read the input from FILE\n"
+    "  -                read the input from standard input\n"
+    "  With none of these the input is standard input, unless it is a\n"
+    "  terminal: then the usage is printed and the exit status is 2.\n"
     "  The bytes are handed to the library unchanged; it reads up to the first\n"
-    "  NUL byte. Use -- before a TEXT that begins with a dash.\n"
+    "  NUL byte. Use -- before a TEXT that begins with a dash.\n";
+
+constexpr const char kOptions[] =
     "\n"
     "Options:\n"
     "  --json      print one JSON object on standard output instead of text\n"
     "  -h, --help  print this help and exit\n"
-    "  --version   print the library version and exit\n"
+    "  --version   print the version of the kqdql library and exit\n";
+
+constexpr const char kTextHeading[] =
     "\n"
     "Text output (for people; line breaks inside the library's texts are shown\n"
-    "as plain line feeds, and multi-line texts are indented under their label):\n"
+    "as plain line feeds, and multi-line texts are indented under their label):\n";
+constexpr const char kTextParse[] =
     "  parse      \"distinct: yes|no\", \"all columns: yes|no\", \"columns:\" with one\n"
     "             \"  name [AS alias]\" line per column, \"tables:\" likewise; a\n"
     "             table that holds a procedure document shows\n"
     "             \"  [procedure document] [AS alias]\" and the document below it;\n"
-    "             then \"DQL:\" and the rendered query\n"
+    "             then \"DQL:\" and the rendered query\n";
+constexpr const char kTextProcedure[] =
     "  procedure  \"procedure:\" with name, uid, qualifier, owner, type and active\n"
     "             flux, then \"parameters:\" with one line per parameter\n"
     "             \"  name: Type, Mode[, value \"...\"][, format \"...\"][, prompt \"...\"]\";\n"
     "             for a parameter document \"parameter:\" and its line instead;\n"
-    "             then \"document:\" and the document written back\n"
-    "  spquery    \"columns:\", \"procedure:\" and \"parameters:\" as above, then\n"
-    "             \"custom parameters: N\"\n"
-    "  A list without items is shown as \"none\" after its label.\n"
+    "             then \"document:\" and the document written back\n";
+constexpr const char kTextSpQuery[] =
+    "  spquery    \"columns:\" as above, \"table alias: ALIAS\" when the document\n"
+    "             has one, \"procedure:\" with the fields that are not empty (and\n"
+    "             the active flux unless it is -1), \"parameters:\" as above, then\n"
+    "             \"custom parameters: N\"\n";
+constexpr const char kTextNone[] = "  A list without items is shown as \"none\" after its label.\n";
+
+constexpr const char kJsonHeading[] =
     "\n"
     "JSON output (for scripts; texts byte for byte, bytes that are not UTF-8 as\n"
     "U+FFFD):\n"
-    "  {\"command\": ..., \"accepted\": true|false, ...}. When accepted, parse adds\n"
-    "  \"distinct\", \"allColumns\", \"columns\" [{\"name\", \"alias\"}], \"tables\"\n"
-    "  [{\"name\", \"alias\", \"procedureDocument\"}] and \"dql\"; procedure adds \"kind\"\n"
-    "  (\"procedure\" or \"parameter\"), \"procedure\" or \"parameter\", and \"document\";\n"
-    "  spquery adds \"columns\", \"procedure\" and \"nbCustomParams\". A procedure is\n"
-    "  {\"uid\", \"qualifier\", \"owner\", \"name\", \"type\", \"activeFlux\",\n"
-    "  \"parameters\"}; a parameter {\"name\", \"type\", \"mode\", \"value\",\n"
-    "  \"formatString\", \"prompt\"}. When refused, \"error\" holds the message.\n"
+    "  {\"command\": ..., \"accepted\": true|false, ...}. When refused, \"error\"\n"
+    "  holds the message. When accepted:\n";
+constexpr const char kJsonParse[] =
+    "  parse      adds \"distinct\", \"allColumns\", \"columns\" [{\"name\", \"alias\"}],\n"
+    "             \"tables\" [{\"name\", \"alias\", \"procedureDocument\"}] and \"dql\"\n";
+constexpr const char kJsonProcedure[] =
+    "  procedure  adds \"kind\" (\"procedure\" or \"parameter\"), \"procedure\" or\n"
+    "             \"parameter\", and \"document\"\n";
+constexpr const char kJsonSpQuery[] =
+    "  spquery    adds \"columns\", \"tableAlias\", \"procedure\" and \"nbCustomParams\"\n";
+constexpr const char kJsonShapes[] =
+    "  A procedure is {\"uid\", \"qualifier\", \"owner\", \"name\", \"type\",\n"
+    "  \"activeFlux\", \"parameters\"}; a parameter {\"name\", \"type\", \"mode\",\n"
+    "  \"value\", \"formatString\", \"prompt\"}.\n";
+
+constexpr const char kExitStatus[] =
     "\n"
     "Exit status:\n"
     "  0  the input was accepted\n"
     "  1  the library refused the input; its message goes to standard error\n"
     "     (with --json, into \"error\")\n"
     "  2  usage error: unknown command or option, missing or unreadable input\n";
+
+// The parts of the help that belong to one command.
+struct CommandHelp {
+  const char* usage;
+  const char* about;
+  const char* text;
+  const char* json;
+};
+
+CommandHelp helpOf(Command command) {
+  switch (command) {
+    case Command::Procedure:
+      return {kUsageProcedure, kAboutProcedure, kTextProcedure, kJsonProcedure};
+    case Command::SpQuery:
+      return {kUsageSpQuery, kAboutSpQuery, kTextSpQuery, kJsonSpQuery};
+    case Command::Parse:
+    case Command::None:
+      break;
+  }
+  return {kUsageParse, kAboutParse, kTextParse, kJsonParse};
+}
 
 bool commandFromName(const char* name, Command& command) {
   if (std::strcmp(name, "parse") == 0) {
@@ -98,9 +147,25 @@ bool setSource(Options& options, InputSource source, std::string argument, std::
   return true;
 }
 
-// A word that is not an option: the command first, then the TEXT.
+// A word that is not an option: the command first, then the TEXT; after
+// "help", the command whose help is asked for.
 bool takeWord(Options& options, const char* word, std::string& error) {
+  if (options.help) {
+    if (options.command != Command::None) {
+      error = "help takes one COMMAND";
+      return false;
+    }
+    if (!commandFromName(word, options.command)) {
+      error = std::string("unknown command '") + word + "'";
+      return false;
+    }
+    return true;
+  }
   if (options.command == Command::None) {
+    if (std::strcmp(word, "help") == 0) {
+      options.help = true;
+      return true;
+    }
     if (!commandFromName(word, options.command)) {
       error = std::string("unknown command '") + word + "'";
       return false;
@@ -147,8 +212,24 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
   return true;
 }
 
-const char* helpText() { return kHelp; }
+std::string usageText() {
+  return std::string(kUsageFirst) + kUsageParse + kUsageNext + kUsageProcedure + kUsageNext +
+         kUsageSpQuery + kUsageNext + kUsageHelp + kUsageNext + kUsageOptions;
+}
 
-const char* usageText() { return kUsage; }
+std::string helpText() {
+  return usageText() + kSummary + kCommandsHeading + kAboutParse + kAboutProcedure + kAboutSpQuery +
+         kAboutHelp + kInput + kOptions + kTextHeading + kTextParse + kTextProcedure +
+         kTextSpQuery + kTextNone + kJsonHeading + kJsonParse + kJsonProcedure + kJsonSpQuery +
+         kJsonShapes + kExitStatus;
+}
+
+std::string commandHelpText(Command command) {
+  if (command == Command::None) return helpText();
+  const CommandHelp help = helpOf(command);
+  return std::string(kUsageFirst) + help.usage + kSummary + kCommandsHeading + help.about + kInput +
+         kOptions + kTextHeading + help.text + kTextNone + kJsonHeading + help.json + kJsonShapes +
+         kExitStatus;
+}
 
 }  // namespace kqdql::cli

@@ -27,17 +27,20 @@ struct Options {
   InputSource source = InputSource::None;
   std::string argument;  // TEXT, or the FILE path
   bool json = false;
-  bool help = false;
+  bool help = false;  // with a command: that command's help
   bool version = false;
 };
 
 // Reads argv. Returns false with a one-line message on a usage error.
-// --help and --version win over everything after them.
+// --help and --version win over everything after them; "help COMMAND" and
+// "COMMAND --help" ask for one command's help.
 bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error);
 
-// The full --help text, and the short reminder printed after usage errors.
-const char* helpText();
-const char* usageText();
+// The full --help text, the help of one command (the full text for
+// Command::None), and the usage lines printed after usage errors.
+std::string helpText();
+std::string commandHelpText(Command command);
+std::string usageText();
 
 }  // namespace kqdql::cli
 

@@ -27,7 +27,12 @@ void printIndented(std::ostream& out, const kq_utf8string& text, std::string_vie
   }
 }
 
-void printField(std::ostream& out, std::string_view label, const kq_utf8string& value) {
+// Whether a procedure's empty fields get a line of their own.
+enum class EmptyFields { Shown, Left };
+
+void printField(std::ostream& out, std::string_view label, const kq_utf8string& value,
+                EmptyFields empty) {
+  if (value.empty() && empty == EmptyFields::Left) return;
   out << "  " << label << ':';
   if (!value.empty()) out << ' ' << view(value);
   out << '\n';
@@ -85,14 +90,16 @@ void printParameter(std::ostream& out, const KQStoredProcedure::Parameter& param
   out << '\n';
 }
 
-void printProcedure(std::ostream& out, const KQStoredProcedure& procedure) {
+// An active flux of -1 means none, and counts as empty.
+void printProcedure(std::ostream& out, const KQStoredProcedure& procedure, EmptyFields empty) {
   out << "procedure:\n";
-  printField(out, "name", procedure.name());
-  printField(out, "uid", procedure.uid());
-  printField(out, "qualifier", procedure.qualifier());
-  printField(out, "owner", procedure.owner());
-  printField(out, "type", procedure.type());
-  out << "  active flux: " << procedure.activeFlux() << '\n';
+  printField(out, "name", procedure.name(), empty);
+  printField(out, "uid", procedure.uid(), empty);
+  printField(out, "qualifier", procedure.qualifier(), empty);
+  printField(out, "owner", procedure.owner(), empty);
+  printField(out, "type", procedure.type(), empty);
+  if (procedure.activeFlux() != -1 || empty == EmptyFields::Shown)
+    out << "  active flux: " << procedure.activeFlux() << '\n';
   if (procedure.parameters().empty()) {
     out << "parameters: none\n";
     return;
@@ -137,7 +144,7 @@ void printText(const ProcedureOutcome& outcome, std::ostream& out, std::ostream&
     return;
   }
   if (outcome.kind == ProcedureOutcome::Kind::Procedure) {
-    printProcedure(out, outcome.procedure);
+    printProcedure(out, outcome.procedure, EmptyFields::Shown);
   } else {
     out << "parameter:\n";
     printParameter(out, outcome.parameter);
@@ -156,7 +163,8 @@ void printText(const SpQueryOutcome& outcome, std::ostream& out, std::ostream& e
     return;
   }
   printColumns(out, outcome.columns);
-  printProcedure(out, outcome.procedure);
+  if (!outcome.tableAlias.empty()) out << "table alias: " << view(outcome.tableAlias) << '\n';
+  printProcedure(out, outcome.procedure, EmptyFields::Left);
   out << "custom parameters: " << outcome.procedure.nbCustomParams() << '\n';
 }
 

@@ -1,11 +1,18 @@
 // Builds a statement, renders it and reads a procedure document back,
-// through the installed headers and library only.
+// through the installed headers and library only. The headers are included
+// in both forms a host may use.
 #include <KQDataQueryLanguage.h>
-#include <KQStoredProcedure.h>
+#include <kqdql/KQStoredProcedure.h>
+#include <kqdql/version.h>
 
 #include <cstdio>
+#include <cstring>
 
 int main() {
+  if (std::strcmp(kqdqlVersion(), KQDQL_VERSION_STRING) != 0) {
+    std::fprintf(stderr, "library %s, header %s\n", kqdqlVersion(), KQDQL_VERSION_STRING);
+    return 1;
+  }
   KQDataQueryLanguage query;
   query.allColumns(true);
   query.tables().push_back(KQDataQueryLanguage::Table("CUSTOMER"));
