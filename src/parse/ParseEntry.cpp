@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "KQDataQueryLanguage.h"
+#include "parse/ParseFailure.h"
 #include "parse/QueryParser.h"
 #include "parse/QueryScanner.h"
 #include "parse/StoredProcedureSpecs.h"
@@ -35,23 +36,32 @@ KQDataQueryLanguage::KQDataQueryLanguage(const char* text) {
 
 bool KQDataQueryLanguage::parse(const kq_utf8string& text, KQDataQueryLanguage& out,
                                 kq_utf8string* error) {
+  return parse(text, out, error, nullptr);
+}
+
+bool KQDataQueryLanguage::parse(const kq_utf8string& text, KQDataQueryLanguage& out,
+                                kq_utf8string* error, std::vector<KQDiagnostic>* diagnostics) {
   out.clear();
   if (error != nullptr) error->clear();
+  if (diagnostics != nullptr) diagnostics->clear();
   try {
     const std::string_view bytes(text.data(), text.length());
     std::vector<kqdql::DocumentSpan> documents;
     kqdql::findStoredProcedureSpecs(bytes, documents);
-    kqdql::QueryScanner scanner(kqdql::makeScanText(bytes, documents));
+    std::vector<kqdql::LiftedStretch> stretches;
+    kqdql::QueryScanner scanner(kqdql::makeScanText(bytes, documents, &stretches));
     kqdql::QueryParser parser(&scanner, &out, &scanner.textAfterComma());
     if (!parser.parse()) {
       out.clear();
-      if (error != nullptr) error->str().append(parser.errorText());
+      kqdql::reportParseFailure(bytes, documents, stretches, scanner.errorLines(), error,
+                                diagnostics);
       return false;
     }
     if (!documents.empty()) restoreDocuments(bytes, documents, out);
     return true;
   } catch (...) {
     out.clear();
+    if (diagnostics != nullptr) diagnostics->clear();
     return false;
   }
 }

@@ -84,7 +84,8 @@ std::size_t lengthBeforeNul(const char* bytes, std::size_t length) {
   return nul == nullptr ? length : static_cast<std::size_t>(static_cast<const char*>(nul) - bytes);
 }
 
-ScanBuffer replaceEachSpan(std::string_view text, const std::vector<DocumentSpan>& documents) {
+ScanBuffer replaceEachSpan(std::string_view text, const std::vector<DocumentSpan>& documents,
+                           std::vector<LiftedStretch>* stretches) {
   const std::vector<std::size_t> first = firstIndexOfEachText(text, documents);
   std::vector<std::string> placeholders;
   placeholders.reserve(documents.size());
@@ -92,6 +93,9 @@ ScanBuffer replaceEachSpan(std::string_view text, const std::vector<DocumentSpan
   for (std::size_t i = 0; i < documents.size(); ++i) {
     placeholders.push_back(placeholderName(first[i]));
     length = length - documents[i].length + placeholders.back().size();
+    if (stretches != nullptr) {
+      stretches->push_back({documents[i].offset, documents[i].length, placeholders.back().size()});
+    }
   }
   ScanBuffer buffer(length);
   char* out = buffer.data();
@@ -109,7 +113,60 @@ ScanBuffer replaceEachSpan(std::string_view text, const std::vector<DocumentSpan
   return buffer;
 }
 
-ScanBuffer replaceInOrder(std::string_view text, const std::vector<DocumentSpan>& documents) {
+// Each byte of the text being replaced, with the stretch of the caller's
+// text it stands for: itself, or the whole occurrence its placeholder took.
+struct TrackedByte {
+  char byte;
+  std::size_t from;
+  std::size_t to;
+};
+
+void replaceTracked(std::vector<TrackedByte>& bytes, std::string_view what, std::string_view with) {
+  std::string current(bytes.size(), '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) current[i] = bytes[i].byte;
+  std::vector<TrackedByte> replaced;
+  replaced.reserve(bytes.size());
+  std::size_t from = 0;
+  for (std::size_t at = current.find(what); at != std::string::npos && !what.empty();
+       at = current.find(what, from)) {
+    replaced.insert(replaced.end(), bytes.begin() + from, bytes.begin() + at);
+    const std::size_t stretchFrom = bytes[at].from;
+    const std::size_t stretchTo = bytes[at + what.size() - 1].to;
+    for (const char byte : with) replaced.push_back({byte, stretchFrom, stretchTo});
+    from = at + what.size();
+  }
+  replaced.insert(replaced.end(), bytes.begin() + from, bytes.end());
+  bytes.swap(replaced);
+}
+
+// The stretches of the caller's text behind the placeholders of bytes.
+void collectStretches(const std::vector<TrackedByte>& bytes,
+                      std::vector<LiftedStretch>& stretches) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    // A byte of the caller's text stands for itself; a document is longer.
+    if (bytes[i].to - bytes[i].from == 1) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < bytes.size() && bytes[end].from == bytes[i].from && bytes[end].to == bytes[i].to) {
+      ++end;
+    }
+    stretches.push_back({bytes[i].from, bytes[i].to - bytes[i].from, end - i});
+    i = end;
+  }
+}
+
+ScanBuffer replaceInOrder(std::string_view text, const std::vector<DocumentSpan>& documents,
+                          std::vector<LiftedStretch>* stretches) {
+  if (stretches != nullptr) {
+    std::vector<TrackedByte> bytes(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = {text[i], i, i + 1};
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+      replaceTracked(bytes, documentText(text, documents[i]), placeholderName(i));
+    }
+    collectStretches(bytes, *stretches);
+  }
   std::string replaced(text);
   for (std::size_t i = 0; i < documents.size(); ++i) {
     const std::string document(documentText(text, documents[i]));
@@ -189,9 +246,14 @@ std::size_t placeholderIndex(std::string_view name, std::size_t count) noexcept 
 }
 
 ScanBuffer makeScanText(std::string_view text, const std::vector<DocumentSpan>& documents) {
+  return makeScanText(text, documents, nullptr);
+}
+
+ScanBuffer makeScanText(std::string_view text, const std::vector<DocumentSpan>& documents,
+                        std::vector<LiftedStretch>* stretches) {
   if (documents.empty()) return ScanBuffer(text.data(), lengthBeforeNul(text.data(), text.size()));
-  if (documentsStandAlone(text, documents)) return replaceEachSpan(text, documents);
-  return replaceInOrder(text, documents);
+  if (documentsStandAlone(text, documents)) return replaceEachSpan(text, documents, stretches);
+  return replaceInOrder(text, documents, stretches);
 }
 
 }  // namespace kqdql

@@ -1,0 +1,40 @@
+// TextPositions: the line and column of byte offsets in a text.
+//
+// Lines end at a line feed (a carriage return before it belongs to the
+// line); columns count Unicode characters, each byte that is not part of
+// a well-formed UTF-8 sequence counting as one. Offsets asked for in
+// increasing order are found in one pass over the text.
+#ifndef KQDQL_PARSE_TEXTPOSITIONS_H
+#define KQDQL_PARSE_TEXTPOSITIONS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace kqdql {
+
+class TextPositions {
+ public:
+  struct Position {
+    int32_t line;
+    int32_t column;
+  };
+
+  explicit TextPositions(std::string_view text) noexcept : text_(text) {}
+
+  Position at(std::size_t offset) noexcept;
+
+  // The length of the well-formed UTF-8 sequence at the start of bytes,
+  // or 0 when there is none.
+  static std::size_t sequenceLength(std::string_view bytes) noexcept;
+
+ private:
+  std::string_view text_;
+  std::size_t offset_ = 0;
+  std::size_t line_ = 1;
+  std::size_t column_ = 1;
+};
+
+}  // namespace kqdql
+
+#endif
