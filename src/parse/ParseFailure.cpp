@@ -1,5 +1,6 @@
 #include "parse/ParseFailure.h"
 
+#include "parse/ExpectedTokens.h"
 #include "parse/QueryTokenSource.h"
 #include "parse/ScanTextMap.h"
 #include "parse/ScannedTokens.h"
@@ -88,6 +89,10 @@ void reportParseFailure(std::string_view text, const std::vector<DocumentSpan>& 
     diagnostic.offset = range.offset;
     diagnostic.length = range.length;
     diagnostic.message.str().assign(message.data(), message.size());
+    // The parser's own syntax error; its other messages name a rule.
+    if (message == "parse error") {
+      diagnostic.expected = expectedTokens(tokens, tokenAt(tokens, line.place.offset));
+    }
     diagnostics->push_back(std::move(diagnostic));
   }
 }
