@@ -40,18 +40,6 @@ ErrorPlace clausePlace(const std::vector<ScannedToken>& tokens, const ErrorPlace
 
 }  // namespace
 
-KQDiagnostic diagnosticAt(std::string_view text, std::size_t offset, std::size_t length,
-                          std::string_view message) {
-  KQDiagnostic diagnostic;
-  const TextPositions::Position position = TextPositions(text).at(offset);
-  diagnostic.line = position.line;
-  diagnostic.column = position.column;
-  diagnostic.offset = offset;
-  diagnostic.length = length;
-  diagnostic.message.str().assign(message.data(), message.size());
-  return diagnostic;
-}
-
 void reportParseFailure(std::string_view text, const std::vector<DocumentSpan>& documents,
                         const std::vector<LiftedStretch>& stretches, const ErrorLines& errors,
                         kq_utf8string* error, std::vector<KQDiagnostic>* diagnostics) {

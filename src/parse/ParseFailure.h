@@ -20,10 +20,6 @@ void reportParseFailure(std::string_view text, const std::vector<DocumentSpan>& 
                         const std::vector<LiftedStretch>& stretches, const ErrorLines& errors,
                         kq_utf8string* error, std::vector<KQDiagnostic>* diagnostics);
 
-// A diagnostic for message about the caller's range at offset.
-KQDiagnostic diagnosticAt(std::string_view text, std::size_t offset, std::size_t length,
-                          std::string_view message);
-
 }  // namespace kqdql
 
 #endif

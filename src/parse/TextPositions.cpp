@@ -55,4 +55,16 @@ TextPositions::Position TextPositions::at(std::size_t offset) noexcept {
   return {clamped(line_), clamped(column_)};
 }
 
+KQDiagnostic diagnosticAt(std::string_view text, std::size_t offset, std::size_t length,
+                          std::string_view message) {
+  KQDiagnostic diagnostic;
+  const TextPositions::Position position = TextPositions(text).at(offset);
+  diagnostic.line = position.line;
+  diagnostic.column = position.column;
+  diagnostic.offset = offset;
+  diagnostic.length = length;
+  diagnostic.message.str().assign(message.data(), message.size());
+  return diagnostic;
+}
+
 }  // namespace kqdql

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "KQDiagnostic.h"
+
 namespace kqdql {
 
 class TextPositions {
@@ -34,6 +36,10 @@ class TextPositions {
   std::size_t line_ = 1;
   std::size_t column_ = 1;
 };
+
+// A diagnostic for message about the range of text at offset.
+KQDiagnostic diagnosticAt(std::string_view text, std::size_t offset, std::size_t length,
+                          std::string_view message);
 
 }  // namespace kqdql
 
