@@ -39,20 +39,22 @@ std::size_t TextPositions::sequenceLength(std::string_view bytes) noexcept {
 
 TextPositions::Position TextPositions::at(std::size_t offset) noexcept {
   if (offset > text_.size()) offset = text_.size();
-  if (offset < offset_) *this = TextPositions(text_);
+  // Inside the character gone over last: its column is the offset's.
+  const bool inside = offset < offset_ && offset > lastStart_;
+  if (offset < offset_ && !inside) *this = TextPositions(text_);
   while (offset_ < offset) {
+    lastStart_ = offset_;
     if (text_[offset_] == '\n') {
       ++line_;
       column_ = 1;
       ++offset_;
       continue;
     }
-    std::size_t length = sequenceLength(text_.substr(offset_, offset - offset_));
-    if (length == 0) length = 1;
-    offset_ += length;
+    const std::size_t length = sequenceLength(text_.substr(offset_));
+    offset_ += length == 0 ? 1 : length;
     ++column_;
   }
-  return {clamped(line_), clamped(column_)};
+  return {clamped(line_), clamped(offset_ > offset ? column_ - 1 : column_)};
 }
 
 KQDiagnostic diagnosticAt(std::string_view text, std::size_t offset, std::size_t length,

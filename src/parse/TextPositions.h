@@ -1,9 +1,10 @@
 // TextPositions: the line and column of byte offsets in a text.
 //
 // Lines end at a line feed (a carriage return before it belongs to the
-// line); columns count Unicode characters, each byte that is not part of
-// a well-formed UTF-8 sequence counting as one. Offsets asked for in
-// increasing order are found in one pass over the text.
+// line); the column of an offset is that of the character it falls in,
+// counted from 1 along its line, each byte that is not part of a well-formed UTF-8
+// sequence counting as one. Offsets asked for in increasing order are
+// found in one pass over the text.
 #ifndef KQDQL_PARSE_TEXTPOSITIONS_H
 #define KQDQL_PARSE_TEXTPOSITIONS_H
 
@@ -32,7 +33,8 @@ class TextPositions {
 
  private:
   std::string_view text_;
-  std::size_t offset_ = 0;
+  std::size_t offset_ = 0;     // a character boundary
+  std::size_t lastStart_ = 0;  // of the character before offset_
   std::size_t line_ = 1;
   std::size_t column_ = 1;
 };
