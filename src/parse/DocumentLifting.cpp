@@ -1,0 +1,407 @@
+// The scan text: the lifted documents replaced, one after another, by
+// their placeholders, in time O(n log n) in the length of the text.
+//
+// Replacing every occurrence of document 0, then of document 1, and so on
+// would take a pass over the text per document. The same result comes
+// from three facts about the text as it stands between two replacements:
+//
+// - An occurrence of a document starts with "<Procedure" and ends with
+//   ">", and a placeholder holds neither "<" nor ">". So an occurrence
+//   starts on a start marker of the original text that no replacement has
+//   touched, and covers whole placeholders: the text is always the
+//   original with some disjoint stretches each replaced by one placeholder.
+// - Where a document ends follows from its own bytes. So at a start
+//   marker at most one document can occur: the one as long as the
+//   marker's own extent (the end the document search would give there).
+// - A marker's extent that holds a placeholder can only spell a document
+//   holding the placeholder prefix; one that holds none is still the
+//   original text there.
+//
+// Hence each marker stays "untouched" (its original extent, which is
+// grouped with the documents of the same text once, by hash) until a
+// replacement starts inside its extent, and is "touched" from then on;
+// only a document holding the placeholder prefix is compared with the
+// touched markers, byte for byte over the current text.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+#include <utility>
+
+#include "parse/StoredProcedureSpecs.h"
+
+namespace kqdql {
+
+namespace {
+
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr std::size_t kUnending = static_cast<std::size_t>(-1);
+
+// Where the extent of each start marker ends, as the document search would
+// find it: behind the first ">" outside quotes when "/" stands before it,
+// else behind the next closing tag; kUnending when it has no end. All
+// markers are followed in one pass: from a given byte on, two scans in the
+// same quoting state go the same way, so three lists of scans suffice.
+std::vector<std::size_t> extentEnds(std::string_view text, const std::vector<std::size_t>& starts) {
+  std::vector<std::size_t> ends(starts.size(), kUnending);
+  std::vector<std::size_t> outside, inSingle, inDouble;
+  std::size_t next = 0;
+  for (std::size_t at = starts.empty() ? text.size() : starts[0]; at < text.size(); ++at) {
+    while (next < starts.size() && starts[next] + kDocumentStartMarker.size() == at) {
+      outside.push_back(next++);
+    }
+    switch (text[at]) {
+      case '>':
+        for (const std::size_t marker : outside) ends[marker] = at;
+        outside.clear();
+        break;
+      case '"':
+        outside.swap(inDouble);
+        break;
+      case '\'':
+        outside.swap(inSingle);
+        break;
+      default:
+        break;
+    }
+  }
+  std::vector<std::size_t> closings;
+  for (std::size_t at = text.find(kDocumentClosingMarker); at != std::string_view::npos;
+       at = text.find(kDocumentClosingMarker, at + 1)) {
+    closings.push_back(at);
+  }
+  for (std::size_t& end : ends) {
+    if (end == kUnending) continue;
+    if (text[end - 1] == '/') {
+      end += 1;
+      continue;
+    }
+    const auto closing = std::upper_bound(closings.begin(), closings.end(), end);
+    end = closing == closings.end() ? kUnending : *closing + kDocumentClosingMarker.size();
+  }
+  return ends;
+}
+
+// Polynomial hashes of stretches of the text, modulo 2^61 - 1, with a base
+// drawn afresh for each text so that no text can be made to collide on
+// purpose. Equal hashes are confirmed byte for byte before they count.
+class StretchHashes {
+ public:
+  // Prepares the hashes of the stretches that start and end at the given
+  // offsets (sorted, unique).
+  StretchHashes(std::string_view text, std::vector<std::size_t> offsets)
+      : offsets_(std::move(offsets)), prefixes_(offsets_.size()) {
+    const auto seed = static_cast<std::uint64_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    base_ = 1000003 + (seed ^ (seed >> 29) ^ reinterpret_cast<std::uintptr_t>(text.data())) %
+                          (kModulus - 2000006);
+    std::uint64_t hash = 0;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < offsets_.size(); ++i) {
+      for (; at < offsets_[i]; ++at) {
+        hash = add(multiply(hash, base_), static_cast<unsigned char>(text[at]) + 1u);
+      }
+      prefixes_[i] = hash;
+    }
+  }
+
+  std::uint64_t of(std::size_t from, std::size_t to) const {
+    const std::uint64_t left = prefix(from);
+    return add(prefix(to), kModulus - multiply(left, power(to - from)));
+  }
+
+ private:
+  static constexpr std::uint64_t kModulus = (std::uint64_t{1} << 61) - 1;
+
+  static std::uint64_t add(std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t sum = a + b;
+    return sum >= kModulus ? sum - kModulus : sum;
+  }
+  static std::uint64_t multiply(std::uint64_t a, std::uint64_t b) {
+    const Wide product = static_cast<Wide>(a) * b;
+    const std::uint64_t low = static_cast<std::uint64_t>(product) & kModulus;
+    const std::uint64_t high = static_cast<std::uint64_t>(product >> 61);
+    return add(low, high);
+  }
+  std::uint64_t power(std::size_t exponent) const {
+    std::uint64_t result = 1;
+    std::uint64_t factor = base_;
+    for (; exponent != 0; exponent >>= 1) {
+      if (exponent & 1) result = multiply(result, factor);
+      factor = multiply(factor, factor);
+    }
+    return result;
+  }
+  std::uint64_t prefix(std::size_t offset) const {
+    return prefixes_[static_cast<std::size_t>(
+        std::lower_bound(offsets_.begin(), offsets_.end(), offset) - offsets_.begin())];
+  }
+
+  std::vector<std::size_t> offsets_;
+  std::vector<std::uint64_t> prefixes_;
+  std::uint64_t base_;
+};
+
+// The markers whose extent is still the original text, by where their
+// extent ends: a replacement starting at a takes out, once each, those
+// that start before a and end behind it.
+class UntouchedExtents {
+ public:
+  explicit UntouchedExtents(const std::vector<std::size_t>& ends) {
+    while (size_ < ends.size()) size_ *= 2;
+    tree_.assign(2 * size_, 0);
+    for (std::size_t i = 0; i < ends.size(); ++i) tree_[size_ + i] = ends[i];
+    for (std::size_t node = size_ - 1; node > 0; --node) {
+      tree_[node] = std::max(tree_[2 * node], tree_[2 * node + 1]);
+    }
+  }
+
+  // Moves the markers below index before whose extent ends behind at into
+  // taken.
+  void takeSpanning(std::size_t before, std::size_t at, std::vector<std::size_t>& taken) {
+    take(1, 0, size_, before, at, taken);
+  }
+
+ private:
+  void take(std::size_t node, std::size_t low, std::size_t high, std::size_t before,
+            std::size_t at, std::vector<std::size_t>& taken) {
+    if (low >= before || tree_[node] <= at) return;
+    if (high - low == 1) {
+      taken.push_back(low);
+      tree_[node] = 0;
+      return;
+    }
+    const std::size_t middle = (low + high) / 2;
+    take(2 * node, low, middle, before, at, taken);
+    take(2 * node + 1, middle, high, before, at, taken);
+    tree_[node] = std::max(tree_[2 * node], tree_[2 * node + 1]);
+  }
+
+  std::size_t size_ = 1;
+  std::vector<std::size_t> tree_;
+};
+
+std::size_t lengthBeforeNul(const char* bytes, std::size_t length) {
+  const void* nul = std::memchr(bytes, '\0', length);
+  return nul == nullptr ? length : static_cast<std::size_t>(static_cast<const char*>(nul) - bytes);
+}
+
+// The replacement in progress: the original text with disjoint stretches
+// each replaced by the placeholder of one document.
+class Lifting {
+ public:
+  Lifting(std::string_view text, const std::vector<DocumentSpan>& documents)
+      : text_(text), documents_(documents) {}
+
+  ScanBuffer run() {
+    findMarkers();
+    groupUntouchedMarkers();
+    UntouchedExtents untouched(ends_);
+    untouched_ = &untouched;
+    for (std::size_t i = 0; i < documents_.size(); ++i) replaceDocument(i);
+    return scanText();
+  }
+
+ private:
+  enum class State : unsigned char { kUntouched, kTouched, kReplaced };
+
+  struct Stretch {
+    std::size_t end;
+    std::size_t document;
+  };
+  struct Match {
+    std::size_t marker;
+    std::size_t end;
+    bool confirmed;  // false: equal by hash only
+  };
+
+  void findMarkers() {
+    for (std::size_t at = text_.find(kDocumentStartMarker); at != std::string_view::npos;
+         at = text_.find(kDocumentStartMarker, at + 1)) {
+      starts_.push_back(at);
+    }
+    ends_ = extentEnds(text_, starts_);
+    states_.assign(starts_.size(), State::kUntouched);
+  }
+
+  // Each distinct document text gets a group of the markers whose original
+  // extent has its hash; the group is matched at the first document with
+  // that hash, and again only for markers whose bytes differed.
+  void groupUntouchedMarkers() {
+    std::vector<std::size_t> offsets;
+    offsets.reserve(2 * starts_.size());
+    for (std::size_t i = 0; i < starts_.size(); ++i) {
+      if (ends_[i] == kUnending) continue;
+      offsets.push_back(starts_[i]);
+      offsets.push_back(ends_[i]);
+    }
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    const StretchHashes hashes(text_, std::move(offsets));
+    const auto key = [&hashes](std::size_t from, std::size_t to) {
+      return hashes.of(from, to) ^ (static_cast<std::uint64_t>(to - from) << 1);
+    };
+    std::unordered_map<std::uint64_t, std::size_t> groupOfKey;
+    groupOfKey.reserve(documents_.size());
+    groupOfDocument_.resize(documents_.size());
+    for (std::size_t i = 0; i < documents_.size(); ++i) {
+      const DocumentSpan& span = documents_[i];
+      const auto added = groupOfKey.emplace(key(span.offset, span.offset + span.length),
+                                            groups_.size());
+      if (added.second) groups_.emplace_back();
+      groupOfDocument_[i] = added.first->second;
+    }
+    for (std::size_t i = 0; i < starts_.size(); ++i) {
+      if (ends_[i] == kUnending) continue;
+      const auto group = groupOfKey.find(key(starts_[i], ends_[i]));
+      if (group != groupOfKey.end()) groups_[group->second].push_back(i);
+    }
+  }
+
+  std::string_view document(std::size_t i) const {
+    return text_.substr(documents_[i].offset, documents_[i].length);
+  }
+
+  // True when no replaced stretch covers offset.
+  bool standsAt(std::size_t offset) const {
+    auto after = stretches_.upper_bound(offset);
+    if (after == stretches_.begin()) return true;
+    --after;
+    return after->second.end <= offset;
+  }
+
+  // Where an occurrence of the document at the touched marker ends in the
+  // original text, or kUnending when the current text there differs.
+  std::size_t occurrenceEnd(std::size_t marker, std::string_view wanted) const {
+    std::size_t at = starts_[marker];
+    auto stretch = stretches_.lower_bound(at);
+    char name[64];
+    while (!wanted.empty()) {
+      const std::size_t plain = stretch == stretches_.end() ? text_.size() : stretch->first;
+      const std::size_t length = std::min(plain - at, wanted.size());
+      if (length != 0) {
+        if (text_.compare(at, length, wanted.substr(0, length)) != 0) return kUnending;
+        at += length;
+        wanted.remove_prefix(length);
+        continue;
+      }
+      if (stretch == stretches_.end()) return kUnending;
+      const std::size_t nameLength = writePlaceholder(stretch->second.document, name);
+      if (wanted.substr(0, nameLength) != std::string_view(name, nameLength)) return kUnending;
+      wanted.remove_prefix(nameLength);
+      at = stretch->second.end;
+      ++stretch;
+    }
+    return at;
+  }
+
+  static std::size_t writePlaceholder(std::size_t index, char* out) {
+    const std::string name = placeholderName(index);
+    std::memcpy(out, name.data(), name.size());
+    return name.size();
+  }
+
+  void collectUntouched(std::size_t i, std::vector<Match>& matches) {
+    std::vector<std::size_t>& group = groups_[groupOfDocument_[i]];
+    for (const std::size_t marker : group) {
+      if (states_[marker] != State::kUntouched || !standsAt(starts_[marker])) continue;
+      matches.push_back({marker, ends_[marker], false});
+    }
+    group.clear();
+  }
+
+  void collectTouched(std::string_view wanted, std::vector<Match>& matches) {
+    std::size_t kept = 0;
+    for (const std::size_t marker : touched_) {
+      if (!standsAt(starts_[marker])) continue;  // inside a replaced stretch for good
+      touched_[kept++] = marker;
+      const std::size_t end = occurrenceEnd(marker, wanted);
+      if (end != kUnending) matches.push_back({marker, end, true});
+    }
+    touched_.resize(kept);
+  }
+
+  // Replaces every occurrence of document i in the current text, left to
+  // right, the first of two overlapping ones winning.
+  void replaceDocument(std::size_t i) {
+    const std::string_view wanted = document(i);
+    std::vector<Match> matches;
+    collectUntouched(i, matches);
+    if (!touched_.empty() && wanted.find(kPlaceholderPrefix) != std::string_view::npos) {
+      collectTouched(wanted, matches);
+    }
+    std::sort(matches.begin(), matches.end(),
+              [](const Match& a, const Match& b) { return a.marker < b.marker; });
+    std::size_t free = 0;
+    for (const Match& match : matches) {
+      const std::size_t start = starts_[match.marker];
+      if (start < free) continue;
+      if (!match.confirmed && text_.compare(start, wanted.size(), wanted) != 0) {
+        // Equal hashes only: the marker waits for a document with its text.
+        groups_[groupOfDocument_[i]].push_back(match.marker);
+        continue;
+      }
+      replace(match.marker, match.end, i);
+      free = match.end;
+    }
+  }
+
+  void replace(std::size_t marker, std::size_t end, std::size_t document) {
+    const std::size_t start = starts_[marker];
+    stretches_.erase(stretches_.lower_bound(start), stretches_.lower_bound(end));
+    stretches_.emplace(start, Stretch{end, document});
+    states_[marker] = State::kReplaced;
+    // Markers whose extent this stretch now cuts into are touched.
+    std::vector<std::size_t> spanning;
+    untouched_->takeSpanning(marker, start, spanning);
+    for (const std::size_t other : spanning) {
+      if (states_[other] != State::kUntouched) continue;
+      states_[other] = State::kTouched;
+      if (standsAt(starts_[other])) touched_.push_back(other);
+    }
+  }
+
+  ScanBuffer scanText() const {
+    std::size_t length = text_.size();
+    for (const auto& stretch : stretches_) {
+      length = length - (stretch.second.end - stretch.first) +
+               placeholderName(stretch.second.document).size();
+    }
+    ScanBuffer buffer(length);
+    char* out = buffer.data();
+    std::size_t from = 0;
+    for (const auto& stretch : stretches_) {
+      std::memcpy(out, text_.data() + from, stretch.first - from);
+      out += stretch.first - from;
+      out += writePlaceholder(stretch.second.document, out);
+      from = stretch.second.end;
+    }
+    std::memcpy(out, text_.data() + from, text_.size() - from);
+    buffer.truncate(lengthBeforeNul(buffer.data(), buffer.length()));
+    return buffer;
+  }
+
+  std::string_view text_;
+  const std::vector<DocumentSpan>& documents_;
+  std::vector<std::size_t> starts_;  // every start marker, in order
+  std::vector<std::size_t> ends_;    // the end of each marker's original extent
+  std::vector<State> states_;
+  std::vector<std::vector<std::size_t>> groups_;
+  std::vector<std::size_t> groupOfDocument_;
+  std::vector<std::size_t> touched_;
+  std::map<std::size_t, Stretch> stretches_;  // replaced stretches, by start
+  UntouchedExtents* untouched_ = nullptr;
+};
+
+}  // namespace
+
+ScanBuffer makeScanText(std::string_view text, const std::vector<DocumentSpan>& documents) {
+  if (documents.empty()) return ScanBuffer(text.data(), lengthBeforeNul(text.data(), text.size()));
+  return Lifting(text, documents).run();
+}
+
+}  // namespace kqdql
