@@ -21,6 +21,7 @@ std::vector<Case> allCases() {
   std::vector<Case> cases;
   addKqdqlCases(cases);
   addExpatCases(cases);
+  addGrowthCases(cases);
 #ifdef KQDQL_BENCH_WITH_PG_QUERY
   addPgQueryCases(cases);
 #endif

@@ -27,7 +27,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <unordered_map>
 #include <utility>
 
@@ -86,33 +85,45 @@ std::vector<std::size_t> extentEnds(std::string_view text, const std::vector<std
   return ends;
 }
 
-// Polynomial hashes of stretches of the text, modulo 2^61 - 1, with a base
+// Polynomial hashes of the markers' extents, modulo 2^61 - 1, with a base
 // drawn afresh for each text so that no text can be made to collide on
 // purpose. Equal hashes are confirmed byte for byte before they count.
-class StretchHashes {
+class ExtentHashes {
  public:
-  // Prepares the hashes of the stretches that start and end at the given
-  // offsets (sorted, unique).
-  StretchHashes(std::string_view text, std::vector<std::size_t> offsets)
-      : offsets_(std::move(offsets)), prefixes_(offsets_.size()) {
-    const auto seed = static_cast<std::uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+  ExtentHashes(std::string_view text, const std::vector<std::size_t>& starts,
+               const std::vector<std::size_t>& ends)
+      : hashes_(starts.size()) {
+    const auto seed =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     base_ = 1000003 + (seed ^ (seed >> 29) ^ reinterpret_cast<std::uintptr_t>(text.data())) %
                           (kModulus - 2000006);
+    // The extents by where they end, to pass over the text once.
+    std::vector<std::size_t> byEnd;
+    byEnd.reserve(starts.size());
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+      if (ends[i] != kUnending) byEnd.push_back(i);
+    }
+    std::sort(byEnd.begin(), byEnd.end(),
+              [&ends](std::size_t a, std::size_t b) { return ends[a] < ends[b]; });
+    std::vector<std::uint64_t> atStart(starts.size());
     std::uint64_t hash = 0;
     std::size_t at = 0;
-    for (std::size_t i = 0; i < offsets_.size(); ++i) {
-      for (; at < offsets_[i]; ++at) {
+    std::size_t nextStart = 0;
+    for (const std::size_t marker : byEnd) {
+      for (; at < ends[marker]; ++at) {
+        for (; nextStart < starts.size() && starts[nextStart] == at; ++nextStart) {
+          atStart[nextStart] = hash;
+        }
         hash = add(multiply(hash, base_), static_cast<unsigned char>(text[at]) + 1u);
       }
-      prefixes_[i] = hash;
+      const std::size_t length = ends[marker] - starts[marker];
+      hashes_[marker] = add(hash, kModulus - multiply(atStart[marker], power(length))) ^
+                        (static_cast<std::uint64_t>(length) << 1);
     }
   }
 
-  std::uint64_t of(std::size_t from, std::size_t to) const {
-    const std::uint64_t left = prefix(from);
-    return add(prefix(to), kModulus - multiply(left, power(to - from)));
-  }
+  // The hash of the marker's extent, with its length mixed in.
+  std::uint64_t of(std::size_t marker) const { return hashes_[marker]; }
 
  private:
   static constexpr std::uint64_t kModulus = (std::uint64_t{1} << 61) - 1;
@@ -136,13 +147,8 @@ class StretchHashes {
     }
     return result;
   }
-  std::uint64_t prefix(std::size_t offset) const {
-    return prefixes_[static_cast<std::size_t>(
-        std::lower_bound(offsets_.begin(), offsets_.end(), offset) - offsets_.begin())];
-  }
 
-  std::vector<std::size_t> offsets_;
-  std::vector<std::uint64_t> prefixes_;
+  std::vector<std::uint64_t> hashes_;
   std::uint64_t base_;
 };
 
@@ -167,8 +173,8 @@ class UntouchedExtents {
   }
 
  private:
-  void take(std::size_t node, std::size_t low, std::size_t high, std::size_t before,
-            std::size_t at, std::vector<std::size_t>& taken) {
+  void take(std::size_t node, std::size_t low, std::size_t high, std::size_t before, std::size_t at,
+            std::vector<std::size_t>& taken) {
     if (low >= before || tree_[node] <= at) return;
     if (high - low == 1) {
       taken.push_back(low);
@@ -190,8 +196,20 @@ std::size_t lengthBeforeNul(const char* bytes, std::size_t length) {
   return nul == nullptr ? length : static_cast<std::size_t>(static_cast<const char*>(nul) - bytes);
 }
 
-// The replacement in progress: the original text with disjoint stretches
-// each replaced by the placeholder of one document.
+// The longest placeholder: the prefix, an int's digits and sign, "__".
+constexpr std::size_t kPlaceholderRoom = 40;
+
+std::size_t writePlaceholder(std::size_t index, char* out) {
+  std::memcpy(out, kPlaceholderPrefix.data(), kPlaceholderPrefix.size());
+  char digits[16];
+  const int length = std::snprintf(digits, sizeof digits, "%d", static_cast<int>(index));
+  std::memcpy(out + kPlaceholderPrefix.size(), digits, static_cast<std::size_t>(length));
+  std::memcpy(out + kPlaceholderPrefix.size() + static_cast<std::size_t>(length), "__", 2);
+  return kPlaceholderPrefix.size() + static_cast<std::size_t>(length) + 2;
+}
+
+// The replacement in progress: the original text with disjoint stretches,
+// each starting on a marker, replaced by the placeholder of one document.
 class Lifting {
  public:
   Lifting(std::string_view text, const std::vector<DocumentSpan>& documents)
@@ -207,12 +225,13 @@ class Lifting {
   }
 
  private:
-  enum class State : unsigned char { kUntouched, kTouched, kReplaced };
-
-  struct Stretch {
-    std::size_t end;
-    std::size_t document;
+  enum class State : unsigned char {
+    kUntouched,  // its extent is the original text
+    kTouched,    // its extent holds a placeholder
+    kReplaced,   // starts a replaced stretch
+    kCovered,    // inside a replaced stretch
   };
+
   struct Match {
     std::size_t marker;
     std::size_t end;
@@ -226,38 +245,30 @@ class Lifting {
     }
     ends_ = extentEnds(text_, starts_);
     states_.assign(starts_.size(), State::kUntouched);
+    stretchEnds_.assign(starts_.size(), 0);
+    stretchDocuments_.assign(starts_.size(), 0);
+    behind_.assign(starts_.size(), 0);
   }
 
   // Each distinct document text gets a group of the markers whose original
   // extent has its hash; the group is matched at the first document with
   // that hash, and again only for markers whose bytes differed.
   void groupUntouchedMarkers() {
-    std::vector<std::size_t> offsets;
-    offsets.reserve(2 * starts_.size());
-    for (std::size_t i = 0; i < starts_.size(); ++i) {
-      if (ends_[i] == kUnending) continue;
-      offsets.push_back(starts_[i]);
-      offsets.push_back(ends_[i]);
-    }
-    std::sort(offsets.begin(), offsets.end());
-    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
-    const StretchHashes hashes(text_, std::move(offsets));
-    const auto key = [&hashes](std::size_t from, std::size_t to) {
-      return hashes.of(from, to) ^ (static_cast<std::uint64_t>(to - from) << 1);
-    };
+    const ExtentHashes hashes(text_, starts_, ends_);
     std::unordered_map<std::uint64_t, std::size_t> groupOfKey;
     groupOfKey.reserve(documents_.size());
     groupOfDocument_.resize(documents_.size());
+    std::size_t marker = 0;
     for (std::size_t i = 0; i < documents_.size(); ++i) {
-      const DocumentSpan& span = documents_[i];
-      const auto added = groupOfKey.emplace(key(span.offset, span.offset + span.length),
-                                            groups_.size());
+      // Every document starts on a marker, and its extent is the document.
+      while (starts_[marker] != documents_[i].offset) ++marker;
+      const auto added = groupOfKey.emplace(hashes.of(marker), groups_.size());
       if (added.second) groups_.emplace_back();
       groupOfDocument_[i] = added.first->second;
     }
     for (std::size_t i = 0; i < starts_.size(); ++i) {
       if (ends_[i] == kUnending) continue;
-      const auto group = groupOfKey.find(key(starts_[i], ends_[i]));
+      const auto group = groupOfKey.find(hashes.of(i));
       if (group != groupOfKey.end()) groups_[group->second].push_back(i);
     }
   }
@@ -266,61 +277,49 @@ class Lifting {
     return text_.substr(documents_[i].offset, documents_[i].length);
   }
 
-  // True when no replaced stretch covers offset.
-  bool standsAt(std::size_t offset) const {
-    auto after = stretches_.upper_bound(offset);
-    if (after == stretches_.begin()) return true;
-    --after;
-    return after->second.end <= offset;
+  bool stands(std::size_t marker) const {
+    return states_[marker] == State::kUntouched || states_[marker] == State::kTouched;
   }
 
-  // Where an occurrence of the document at the touched marker ends in the
-  // original text, or kUnending when the current text there differs.
+  // Where an occurrence of wanted at the marker ends in the original text,
+  // or kUnending when the current text there differs.
   std::size_t occurrenceEnd(std::size_t marker, std::string_view wanted) const {
     std::size_t at = starts_[marker];
-    auto stretch = stretches_.lower_bound(at);
-    char name[64];
-    while (!wanted.empty()) {
-      const std::size_t plain = stretch == stretches_.end() ? text_.size() : stretch->first;
+    char name[kPlaceholderRoom];
+    for (std::size_t next = marker + 1;; ++next) {
+      // The original bytes up to the next marker, which may start a
+      // replaced stretch.
+      const std::size_t plain = next < starts_.size() ? starts_[next] : text_.size();
       const std::size_t length = std::min(plain - at, wanted.size());
-      if (length != 0) {
-        if (text_.compare(at, length, wanted.substr(0, length)) != 0) return kUnending;
-        at += length;
-        wanted.remove_prefix(length);
-        continue;
-      }
-      if (stretch == stretches_.end()) return kUnending;
-      const std::size_t nameLength = writePlaceholder(stretch->second.document, name);
+      if (text_.compare(at, length, wanted.substr(0, length)) != 0) return kUnending;
+      at += length;
+      wanted.remove_prefix(length);
+      if (wanted.empty()) return at;
+      if (next == starts_.size()) return kUnending;
+      if (states_[next] != State::kReplaced) continue;
+      const std::size_t nameLength = writePlaceholder(stretchDocuments_[next], name);
       if (wanted.substr(0, nameLength) != std::string_view(name, nameLength)) return kUnending;
       wanted.remove_prefix(nameLength);
-      at = stretch->second.end;
-      ++stretch;
+      at = stretchEnds_[next];
+      next = behind_[next] - 1;
     }
-    return at;
   }
 
-  static std::size_t writePlaceholder(std::size_t index, char* out) {
-    const std::string name = placeholderName(index);
-    std::memcpy(out, name.data(), name.size());
-    return name.size();
-  }
-
-  void collectUntouched(std::size_t i, std::vector<Match>& matches) {
+  void collectUntouched(std::size_t i) {
     std::vector<std::size_t>& group = groups_[groupOfDocument_[i]];
     for (const std::size_t marker : group) {
-      if (states_[marker] != State::kUntouched || !standsAt(starts_[marker])) continue;
-      matches.push_back({marker, ends_[marker], false});
+      if (states_[marker] == State::kUntouched) matches_.push_back({marker, ends_[marker], false});
     }
     group.clear();
   }
 
-  void collectTouched(std::string_view wanted, std::vector<Match>& matches) {
+  void collectTouched(std::string_view wanted) {
     std::size_t kept = 0;
     for (const std::size_t marker : touched_) {
-      if (!standsAt(starts_[marker])) continue;  // inside a replaced stretch for good
+      if (!stands(marker)) continue;  // replaced or covered for good
       touched_[kept++] = marker;
       const std::size_t end = occurrenceEnd(marker, wanted);
-      if (end != kUnending) matches.push_back({marker, end, true});
+      if (end != kUnending) matches_.push_back({marker, end, true});
     }
     touched_.resize(kept);
   }
@@ -329,15 +328,15 @@ class Lifting {
   // right, the first of two overlapping ones winning.
   void replaceDocument(std::size_t i) {
     const std::string_view wanted = document(i);
-    std::vector<Match> matches;
-    collectUntouched(i, matches);
+    matches_.clear();
+    collectUntouched(i);
     if (!touched_.empty() && wanted.find(kPlaceholderPrefix) != std::string_view::npos) {
-      collectTouched(wanted, matches);
+      collectTouched(wanted);
+      std::sort(matches_.begin(), matches_.end(),
+                [](const Match& a, const Match& b) { return a.marker < b.marker; });
     }
-    std::sort(matches.begin(), matches.end(),
-              [](const Match& a, const Match& b) { return a.marker < b.marker; });
     std::size_t free = 0;
-    for (const Match& match : matches) {
+    for (const Match& match : matches_) {
       const std::size_t start = starts_[match.marker];
       if (start < free) continue;
       if (!match.confirmed && text_.compare(start, wanted.size(), wanted) != 0) {
@@ -351,34 +350,49 @@ class Lifting {
   }
 
   void replace(std::size_t marker, std::size_t end, std::size_t document) {
-    const std::size_t start = starts_[marker];
-    stretches_.erase(stretches_.lower_bound(start), stretches_.lower_bound(end));
-    stretches_.emplace(start, Stretch{end, document});
+    // Every marker inside is covered now; a replaced stretch inside is
+    // passed over whole, its own markers being covered already.
+    std::size_t next = marker + 1;
+    while (next < starts_.size() && starts_[next] < end) {
+      const std::size_t behind = states_[next] == State::kReplaced ? behind_[next] : next + 1;
+      states_[next] = State::kCovered;
+      next = behind;
+    }
     states_[marker] = State::kReplaced;
+    stretchEnds_[marker] = end;
+    stretchDocuments_[marker] = document;
+    behind_[marker] = next;
     // Markers whose extent this stretch now cuts into are touched.
-    std::vector<std::size_t> spanning;
-    untouched_->takeSpanning(marker, start, spanning);
-    for (const std::size_t other : spanning) {
+    spanning_.clear();
+    untouched_->takeSpanning(marker, starts_[marker], spanning_);
+    for (const std::size_t other : spanning_) {
       if (states_[other] != State::kUntouched) continue;
       states_[other] = State::kTouched;
-      if (standsAt(starts_[other])) touched_.push_back(other);
+      touched_.push_back(other);
     }
   }
 
   ScanBuffer scanText() const {
     std::size_t length = text_.size();
-    for (const auto& stretch : stretches_) {
-      length = length - (stretch.second.end - stretch.first) +
-               placeholderName(stretch.second.document).size();
+    char name[kPlaceholderRoom];
+    for (std::size_t marker = 0; marker < starts_.size(); ++marker) {
+      if (states_[marker] != State::kReplaced) continue;
+      length = length - (stretchEnds_[marker] - starts_[marker]) +
+               writePlaceholder(stretchDocuments_[marker], name);
+      marker = behind_[marker] - 1;
     }
     ScanBuffer buffer(length);
     char* out = buffer.data();
     std::size_t from = 0;
-    for (const auto& stretch : stretches_) {
-      std::memcpy(out, text_.data() + from, stretch.first - from);
-      out += stretch.first - from;
-      out += writePlaceholder(stretch.second.document, out);
-      from = stretch.second.end;
+    for (std::size_t marker = 0; marker < starts_.size(); ++marker) {
+      if (states_[marker] != State::kReplaced) continue;
+      std::memcpy(out, text_.data() + from, starts_[marker] - from);
+      out += starts_[marker] - from;
+      const std::size_t nameLength = writePlaceholder(stretchDocuments_[marker], name);
+      std::memcpy(out, name, nameLength);
+      out += nameLength;
+      from = stretchEnds_[marker];
+      marker = behind_[marker] - 1;
     }
     std::memcpy(out, text_.data() + from, text_.size() - from);
     buffer.truncate(lengthBeforeNul(buffer.data(), buffer.length()));
@@ -387,13 +401,19 @@ class Lifting {
 
   std::string_view text_;
   const std::vector<DocumentSpan>& documents_;
-  std::vector<std::size_t> starts_;  // every start marker, in order
-  std::vector<std::size_t> ends_;    // the end of each marker's original extent
+  // Per start marker, in the order of the text.
+  std::vector<std::size_t> starts_;
+  std::vector<std::size_t> ends_;  // of its original extent
   std::vector<State> states_;
+  std::vector<std::size_t> stretchEnds_;       // kReplaced: where its stretch ends
+  std::vector<std::size_t> stretchDocuments_;  // kReplaced: whose placeholder it is
+  std::vector<std::size_t> behind_;            // kReplaced: the first marker behind it
+
   std::vector<std::vector<std::size_t>> groups_;
   std::vector<std::size_t> groupOfDocument_;
   std::vector<std::size_t> touched_;
-  std::map<std::size_t, Stretch> stretches_;  // replaced stretches, by start
+  std::vector<Match> matches_;
+  std::vector<std::size_t> spanning_;
   UntouchedExtents* untouched_ = nullptr;
 };
 
