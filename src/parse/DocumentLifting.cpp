@@ -24,6 +24,7 @@
 // touched markers, byte for byte over the current text.
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -157,7 +158,9 @@ class ExtentHashes {
 // that start before a and end behind it.
 class UntouchedExtents {
  public:
-  explicit UntouchedExtents(const std::vector<std::size_t>& ends) {
+  explicit UntouchedExtents(const std::vector<std::size_t>& ends) : furthest_(ends.size() + 1, 0) {
+    for (std::size_t i = 0; i < ends.size(); ++i)
+      furthest_[i + 1] = std::max(furthest_[i], ends[i]);
     while (size_ < ends.size()) size_ *= 2;
     tree_.assign(2 * size_, 0);
     for (std::size_t i = 0; i < ends.size(); ++i) tree_[size_ + i] = ends[i];
@@ -169,7 +172,8 @@ class UntouchedExtents {
   // Moves the markers below index before whose extent ends behind at into
   // taken.
   void takeSpanning(std::size_t before, std::size_t at, std::vector<std::size_t>& taken) {
-    take(1, 0, size_, before, at, taken);
+    // Mostly no extent before reaches that far: then the tree is not walked.
+    if (furthest_[before] > at) take(1, 0, size_, before, at, taken);
   }
 
  private:
@@ -187,6 +191,7 @@ class UntouchedExtents {
     tree_[node] = std::max(tree_[2 * node], tree_[2 * node + 1]);
   }
 
+  std::vector<std::size_t> furthest_;  // the furthest original end before each marker
   std::size_t size_ = 1;
   std::vector<std::size_t> tree_;
 };
@@ -199,14 +204,64 @@ std::size_t lengthBeforeNul(const char* bytes, std::size_t length) {
 // The longest placeholder: the prefix, an int's digits and sign, "__".
 constexpr std::size_t kPlaceholderRoom = 40;
 
+// placeholderName(index) written into out, without a string of its own.
 std::size_t writePlaceholder(std::size_t index, char* out) {
   std::memcpy(out, kPlaceholderPrefix.data(), kPlaceholderPrefix.size());
   char digits[16];
-  const int length = std::snprintf(digits, sizeof digits, "%d", static_cast<int>(index));
-  std::memcpy(out + kPlaceholderPrefix.size(), digits, static_cast<std::size_t>(length));
-  std::memcpy(out + kPlaceholderPrefix.size() + static_cast<std::size_t>(length), "__", 2);
-  return kPlaceholderPrefix.size() + static_cast<std::size_t>(length) + 2;
+  std::size_t length = 0;
+  if (index <= static_cast<std::size_t>(INT_MAX)) {
+    // As "%d" writes it.
+    char* end = digits + sizeof digits;
+    char* first = end;
+    do {
+      *--first = static_cast<char>('0' + index % 10);
+      index /= 10;
+    } while (index != 0);
+    length = static_cast<std::size_t>(end - first);
+    std::memmove(digits, first, length);
+  } else {
+    length = static_cast<std::size_t>(
+        std::snprintf(digits, sizeof digits, "%d", static_cast<int>(index)));
+  }
+  std::memcpy(out + kPlaceholderPrefix.size(), digits, length);
+  std::memcpy(out + kPlaceholderPrefix.size() + length, "__", 2);
+  return kPlaceholderPrefix.size() + length + 2;
 }
+
+// The documents' extent hashes, each with its group: open addressing over
+// a power of two slots at least twice their number.
+class GroupTable {
+ public:
+  explicit GroupTable(std::size_t count) {
+    while (mask_ + 1 < 2 * count) mask_ = 2 * mask_ + 1;
+    keys_.assign(mask_ + 1, 0);
+    groups_.assign(mask_ + 1, kNone);
+  }
+
+  // The group of key, or kNone.
+  std::size_t find(std::uint64_t key) const {
+    for (std::size_t slot = key & mask_;; slot = (slot + 1) & mask_) {
+      if (groups_[slot] == kNone || keys_[slot] == key) return groups_[slot];
+    }
+  }
+  // The group of key, made group when key has none yet.
+  std::size_t add(std::uint64_t key, std::size_t group) {
+    std::size_t slot = key & mask_;
+    for (; groups_[slot] != kNone; slot = (slot + 1) & mask_) {
+      if (keys_[slot] == key) return groups_[slot];
+    }
+    keys_[slot] = key;
+    groups_[slot] = group;
+    return group;
+  }
+
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+ private:
+  std::size_t mask_ = 1;
+  std::vector<std::uint64_t> keys_;
+  std::vector<std::size_t> groups_;
+};
 
 // The replacement in progress: the original text with disjoint stretches,
 // each starting on a marker, replaced by the placeholder of one document.
@@ -255,21 +310,25 @@ class Lifting {
   // that hash, and again only for markers whose bytes differed.
   void groupUntouchedMarkers() {
     const ExtentHashes hashes(text_, starts_, ends_);
-    std::unordered_map<std::uint64_t, std::size_t> groupOfKey;
-    groupOfKey.reserve(documents_.size());
+    GroupTable table(documents_.size());
     groupOfDocument_.resize(documents_.size());
     std::size_t marker = 0;
+    std::size_t groups = 0;
     for (std::size_t i = 0; i < documents_.size(); ++i) {
       // Every document starts on a marker, and its extent is the document.
       while (starts_[marker] != documents_[i].offset) ++marker;
-      const auto added = groupOfKey.emplace(hashes.of(marker), groups_.size());
-      if (added.second) groups_.emplace_back();
-      groupOfDocument_[i] = added.first->second;
+      groupOfDocument_[i] = table.add(hashes.of(marker), groups);
+      if (groupOfDocument_[i] == groups) ++groups;
     }
-    for (std::size_t i = 0; i < starts_.size(); ++i) {
+    firstInGroup_.assign(groups, kNoMarker);
+    nextInGroup_.assign(starts_.size(), kNoMarker);
+    // From the last marker back, so that each list runs in text order.
+    for (std::size_t i = starts_.size(); i-- > 0;) {
       if (ends_[i] == kUnending) continue;
-      const auto group = groupOfKey.find(hashes.of(i));
-      if (group != groupOfKey.end()) groups_[group->second].push_back(i);
+      const std::size_t group = table.find(hashes.of(i));
+      if (group == GroupTable::kNone) continue;
+      nextInGroup_[i] = firstInGroup_[group];
+      firstInGroup_[group] = i;
     }
   }
 
@@ -306,11 +365,11 @@ class Lifting {
   }
 
   void collectUntouched(std::size_t i) {
-    std::vector<std::size_t>& group = groups_[groupOfDocument_[i]];
-    for (const std::size_t marker : group) {
+    std::size_t& first = firstInGroup_[groupOfDocument_[i]];
+    for (std::size_t marker = first; marker != kNoMarker; marker = nextInGroup_[marker]) {
       if (states_[marker] == State::kUntouched) matches_.push_back({marker, ends_[marker], false});
     }
-    group.clear();
+    first = kNoMarker;
   }
 
   void collectTouched(std::string_view wanted) {
@@ -341,7 +400,9 @@ class Lifting {
       if (start < free) continue;
       if (!match.confirmed && text_.compare(start, wanted.size(), wanted) != 0) {
         // Equal hashes only: the marker waits for a document with its text.
-        groups_[groupOfDocument_[i]].push_back(match.marker);
+        std::size_t& first = firstInGroup_[groupOfDocument_[i]];
+        nextInGroup_[match.marker] = first;
+        first = match.marker;
         continue;
       }
       replace(match.marker, match.end, i);
@@ -409,8 +470,10 @@ class Lifting {
   std::vector<std::size_t> stretchDocuments_;  // kReplaced: whose placeholder it is
   std::vector<std::size_t> behind_;            // kReplaced: the first marker behind it
 
-  std::vector<std::vector<std::size_t>> groups_;
+  static constexpr std::size_t kNoMarker = static_cast<std::size_t>(-1);
   std::vector<std::size_t> groupOfDocument_;
+  std::vector<std::size_t> firstInGroup_;  // a list of markers per group
+  std::vector<std::size_t> nextInGroup_;
   std::vector<std::size_t> touched_;
   std::vector<Match> matches_;
   std::vector<std::size_t> spanning_;
