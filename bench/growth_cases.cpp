@@ -57,6 +57,7 @@ void addGrowthCases(std::vector<Case>& cases) {
   static const Family families[] = {
       {"prefixed_documents", prefixedDocumentsQuery, 1000, true},
       {"nested_marker", nestedMarkerQuery, 1000, true},
+      {"touched_markers", touchedMarkersQuery, 1000, true},
       {"distinct_documents", distinctDocumentsQuery, 1000, true},
       {"columns", columnsQuery, 1000, false},
       {"tables", tablesQuery, 1000, false},

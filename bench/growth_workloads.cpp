@@ -18,6 +18,16 @@ std::string nestedMarkerQuery(std::size_t count) {
   return text;
 }
 
+std::string touchedMarkersQuery(std::size_t count) {
+  std::string text = "SELECT a FROM <Procedure/>, <Procedure x='<Procedure/>";
+  for (std::size_t i = 0; i < count; ++i) text += "<Procedure ";
+  text += "'/>, <Procedure n=\"a\"/>";
+  for (std::size_t i = 0; i < count; ++i) {
+    text += ", <Procedure n=\"__Stored_Procedure_Table_0__ " + std::to_string(i) + "\"/>";
+  }
+  return text + ", x'<Procedure/>";
+}
+
 std::string distinctDocumentsQuery(std::size_t count) {
   std::string text = "SELECT a FROM ";
   for (std::size_t i = 1; i <= count; ++i) {

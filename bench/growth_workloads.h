@@ -15,6 +15,10 @@ std::string prefixedDocumentsQuery(std::size_t count);
 // SELECT a FROM <Procedure a="<Procedure"/> followed by count distinct
 // documents , <Procedure name="1"/> ...: a start marker inside a document.
 std::string nestedMarkerQuery(std::size_t count);
+// count start markers inside a document that an earlier one changed, all
+// reaching past a replaced document, then count distinct documents that
+// hold a placeholder name: each of those is compared with the markers.
+std::string touchedMarkersQuery(std::size_t count);
 // SELECT a FROM <Procedure name="1"/>, ... count distinct documents.
 std::string distinctDocumentsQuery(std::size_t count);
 // SELECT a FROM t0, t1, ... count tables.

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 
@@ -303,6 +304,7 @@ class Lifting {
     stretchEnds_.assign(starts_.size(), 0);
     stretchDocuments_.assign(starts_.size(), 0);
     behind_.assign(starts_.size(), 0);
+    keys_.assign(starts_.size(), 0);
   }
 
   // Each distinct document text gets a group of the markers whose original
@@ -372,15 +374,46 @@ class Lifting {
     first = kNoMarker;
   }
 
+  // A touched marker is filed under its original bytes up to its first
+  // replaced stretch, at most kKeyBytes of them, and their number.
+  static std::size_t touchedKey(std::string_view start) {
+    return std::hash<std::string_view>()(start) ^ start.size();
+  }
+
+  void fileTouched(std::size_t marker) {
+    std::size_t plain = std::min(starts_[marker] + kKeyBytes, text_.size());
+    for (std::size_t next = marker + 1; next < starts_.size() && starts_[next] < plain; ++next) {
+      if (states_[next] == State::kReplaced) plain = starts_[next];
+    }
+    const std::size_t key = touchedKey(text_.substr(starts_[marker], plain - starts_[marker]));
+    keys_[marker] = key;
+    touchedByStart_[key].push_back(marker);
+  }
+
+  // A touched marker can spell wanted only if wanted starts with the
+  // marker's key bytes: all kKeyBytes of them (a document is longer), or
+  // fewer followed by a placeholder name.
   void collectTouched(std::string_view wanted) {
+    collectTouched(wanted, touchedKey(wanted.substr(0, kKeyBytes)));
+    for (std::size_t at = wanted.find(kPlaceholderPrefix); at < kKeyBytes;
+         at = wanted.find(kPlaceholderPrefix, at + 1)) {
+      collectTouched(wanted, touchedKey(wanted.substr(0, at)));
+    }
+  }
+
+  void collectTouched(std::string_view wanted, std::size_t key) {
+    const auto bucket = touchedByStart_.find(key);
+    if (bucket == touchedByStart_.end()) return;
+    std::vector<std::size_t>& markers = bucket->second;
     std::size_t kept = 0;
-    for (const std::size_t marker : touched_) {
-      if (!stands(marker)) continue;  // replaced or covered for good
-      touched_[kept++] = marker;
+    for (const std::size_t marker : markers) {
+      // Replaced, covered or filed anew since.
+      if (!stands(marker) || keys_[marker] != key) continue;
+      markers[kept++] = marker;
       const std::size_t end = occurrenceEnd(marker, wanted);
       if (end != kUnending) matches_.push_back({marker, end, true});
     }
-    touched_.resize(kept);
+    markers.resize(kept);
   }
 
   // Replaces every occurrence of document i in the current text, left to
@@ -389,7 +422,7 @@ class Lifting {
     const std::string_view wanted = document(i);
     matches_.clear();
     collectUntouched(i);
-    if (!touched_.empty() && wanted.find(kPlaceholderPrefix) != std::string_view::npos) {
+    if (!touchedByStart_.empty() && wanted.find(kPlaceholderPrefix) != std::string_view::npos) {
       collectTouched(wanted);
       std::sort(matches_.begin(), matches_.end(),
                 [](const Match& a, const Match& b) { return a.marker < b.marker; });
@@ -429,7 +462,12 @@ class Lifting {
     for (const std::size_t other : spanning_) {
       if (states_[other] != State::kUntouched) continue;
       states_[other] = State::kTouched;
-      touched_.push_back(other);
+      fileTouched(other);
+    }
+    // The touched markers less than kKeyBytes before it have a new key.
+    for (std::size_t before = marker;
+         before-- > 0 && starts_[before] + kKeyBytes > starts_[marker];) {
+      if (states_[before] == State::kTouched) fileTouched(before);
     }
   }
 
@@ -474,7 +512,13 @@ class Lifting {
   std::vector<std::size_t> groupOfDocument_;
   std::vector<std::size_t> firstInGroup_;  // a list of markers per group
   std::vector<std::size_t> nextInGroup_;
-  std::vector<std::size_t> touched_;
+  // The touched markers by the original bytes they start with: a document
+  // holding the placeholder prefix is compared only with those that start
+  // as it does. A stretch changes the key of the few markers less than
+  // kKeyBytes before it, so filing them again is cheap.
+  static constexpr std::size_t kKeyBytes = 32;
+  std::unordered_map<std::size_t, std::vector<std::size_t>> touchedByStart_;
+  std::vector<std::size_t> keys_;  // kTouched: the key it is filed under
   std::vector<Match> matches_;
   std::vector<std::size_t> spanning_;
   UntouchedExtents* untouched_ = nullptr;

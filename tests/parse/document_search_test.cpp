@@ -128,6 +128,14 @@ const ScanTextRow kScanTextRows[] = {
      "<Procedure n='__Stored_Procedure_Table_0__'/> z",
      "FROM __Stored_Procedure_Table_0__ x, __Stored_Procedure_Table_2__ y, "
      "__Stored_Procedure_Table_2__ z"},
+    // The second document, changed by the first, changes again by the
+    // third within its first bytes before the fourth spells it.
+    {"document_changed_twice_before_a_later_one_spells_it",
+     "FROM <Procedure/> w, <Procedure a='<Procedure c=\"\"/><Procedure/>'/> x, "
+     "<Procedure c=\"\"/> y, "
+     "<Procedure a='__Stored_Procedure_Table_2____Stored_Procedure_Table_0__'/> z",
+     "FROM __Stored_Procedure_Table_0__ w, __Stored_Procedure_Table_3__ x, "
+     "__Stored_Procedure_Table_2__ y, __Stored_Procedure_Table_3__ z"},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, ScanText, ::testing::ValuesIn(kScanTextRows),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -278,17 +286,25 @@ const PieceSet kPieceSets[] = {
 INSTANTIATE_TEST_SUITE_P(PieceSets, ScanTextAgreement, ::testing::ValuesIn(kPieceSets),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The hostile texts that made the replacement quadratic, at small sizes.
+// The hostile texts that made the replacement quadratic, at small sizes,
+// and many markers inside a changed document, their extents holding a
+// replaced one, beside many documents that hold a placeholder name.
 TEST(ScanTextAgreement, AgreesOnDocumentsAfterAPlaceholderPrefixOrANestedMarker) {
   for (const int count : {0, 1, 2, 3, 50}) {
     std::string prefixed = "SELECT a FROM <Procedure name=\"__Stored_Procedure_Table_\"/>";
     std::string nested = "SELECT a FROM <Procedure a=\"<Procedure\"/>";
+    std::string touched = "SELECT a FROM <Procedure/>, <Procedure x='<Procedure/>";
+    for (int i = 0; i < count; ++i) touched += "<Procedure ";
+    touched += "'/>, <Procedure n=\"a\"/>";
     for (int i = 1; i <= count; ++i) {
       prefixed += ", <Procedure name=\"P\"/>";
       nested += ", <Procedure name=\"" + std::to_string(i) + "\"/>";
+      touched += ", <Procedure n=\"__Stored_Procedure_Table_0__ " + std::to_string(i) + "\"/>";
     }
+    touched += ", x'<Procedure/>";
     EXPECT_EQ(scanned(prefixed), referenceScanned(prefixed)) << count;
     EXPECT_EQ(scanned(nested), referenceScanned(nested)) << count;
+    EXPECT_EQ(scanned(touched), referenceScanned(touched)) << count;
   }
 }
 
