@@ -1,5 +1,5 @@
 // The scan text: the lifted documents replaced, one after another, by
-// their placeholders, in time O(n log n) in the length of the text.
+// their placeholders, in one pass over the start markers.
 //
 // Replacing every occurrence of document 0, then of document 1, and so on
 // would take a pass over the text per document. The same result comes
@@ -21,7 +21,14 @@
 // grouped with the documents of the same text once, by hash) until a
 // replacement starts inside its extent, and is "touched" from then on;
 // only a document holding the placeholder prefix is compared with the
-// touched markers, byte for byte over the current text.
+// touched markers, byte for byte over the current text, and only with
+// those that start with the same original bytes (up to 32, or up to
+// their first replaced stretch).
+//
+// The cost is O(n log n) in the length of the text, but for that last
+// comparison: many touched markers that share their first bytes with
+// many documents holding the placeholder prefix, and differ only later,
+// are each compared with each of those documents.
 #include <algorithm>
 #include <chrono>
 #include <climits>

@@ -49,8 +49,8 @@ std::size_t placeholderIndex(std::string_view name, std::size_t count) noexcept;
 // document that occurs twice takes the placeholder of its first index),
 // then cut at the first NUL byte. Replacing one document can make or
 // unmake an occurrence of a later one; the result is exactly that of the
-// replacements made one after another, in time O(n log n) in the length of
-// the text (DocumentLifting.cpp).
+// replacements made one after another, in one pass over the start markers
+// (DocumentLifting.cpp says what that costs).
 ScanBuffer makeScanText(std::string_view text, const std::vector<DocumentSpan>& documents);
 
 }  // namespace kqdql
