@@ -1,17 +1,14 @@
-// Lifting stored-procedure documents out of DQL text and back.
+// Finding stored-procedure documents in DQL text, and their placeholders.
 #include "parse/StoredProcedureSpecs.h"
 
 #include <cstdio>
-#include <cstring>
-#include <unordered_map>
 
 namespace kqdql {
 
 namespace {
 
-constexpr std::string_view kStartMarker = "<Procedure";
-constexpr std::string_view kClosingMarker = "</Procedure>";
-constexpr std::string_view kPlaceholderPrefix = "__Stored_Procedure_Table_";
+constexpr std::string_view kStartMarker = kDocumentStartMarker;
+constexpr std::string_view kClosingMarker = kDocumentClosingMarker;
 constexpr std::string_view kPlaceholderSuffix = "__";
 
 // The end of the document whose start marker stands at start: through the
@@ -36,86 +33,6 @@ std::size_t documentEnd(std::string_view text, std::size_t start) {
   const std::size_t closing = text.find(kClosingMarker, at + 1);
   if (closing == std::string_view::npos) return closing;
   return closing + kClosingMarker.size();
-}
-
-std::string_view documentText(std::string_view text, const DocumentSpan& span) {
-  return text.substr(span.offset, span.length);
-}
-
-// For each document, the first index of a document with the same text.
-std::vector<std::size_t> firstIndexOfEachText(std::string_view text,
-                                              const std::vector<DocumentSpan>& documents) {
-  std::vector<std::size_t> first(documents.size());
-  constexpr std::size_t kFewDocuments = 16;
-  if (documents.size() <= kFewDocuments) {
-    for (std::size_t i = 0; i < documents.size(); ++i) {
-      std::size_t j = 0;
-      while (documentText(text, documents[j]) != documentText(text, documents[i])) ++j;
-      first[i] = j;
-    }
-    return first;
-  }
-  std::unordered_map<std::string_view, std::size_t> seen;
-  seen.reserve(documents.size());
-  for (std::size_t i = 0; i < documents.size(); ++i) {
-    first[i] = seen.emplace(documentText(text, documents[i]), i).first->second;
-  }
-  return first;
-}
-
-// True when replacing each document's own span gives what replacing every
-// occurrence, document after document, gives. It does unless a document
-// holds a second start marker or a placeholder name: then a document's
-// text can occur elsewhere than where a document was found, or come to
-// occur across an inserted placeholder. Otherwise a document can only
-// occur where a document with the same text starts, since where a
-// document ends follows from its own bytes.
-bool documentsStandAlone(std::string_view text, const std::vector<DocumentSpan>& documents) {
-  for (const DocumentSpan& span : documents) {
-    const std::string_view document = documentText(text, span);
-    if (document.find(kStartMarker, 1) != std::string_view::npos) return false;
-    if (document.find(kPlaceholderPrefix) != std::string_view::npos) return false;
-  }
-  return true;
-}
-
-std::size_t lengthBeforeNul(const char* bytes, std::size_t length) {
-  const void* nul = std::memchr(bytes, '\0', length);
-  return nul == nullptr ? length : static_cast<std::size_t>(static_cast<const char*>(nul) - bytes);
-}
-
-ScanBuffer replaceEachSpan(std::string_view text, const std::vector<DocumentSpan>& documents) {
-  const std::vector<std::size_t> first = firstIndexOfEachText(text, documents);
-  std::vector<std::string> placeholders;
-  placeholders.reserve(documents.size());
-  std::size_t length = text.size();
-  for (std::size_t i = 0; i < documents.size(); ++i) {
-    placeholders.push_back(placeholderName(first[i]));
-    length = length - documents[i].length + placeholders.back().size();
-  }
-  ScanBuffer buffer(length);
-  char* out = buffer.data();
-  std::size_t from = 0;
-  for (std::size_t i = 0; i < documents.size(); ++i) {
-    const std::size_t between = documents[i].offset - from;
-    std::memcpy(out, text.data() + from, between);
-    out += between;
-    std::memcpy(out, placeholders[i].data(), placeholders[i].size());
-    out += placeholders[i].size();
-    from = documents[i].offset + documents[i].length;
-  }
-  std::memcpy(out, text.data() + from, text.size() - from);
-  buffer.truncate(lengthBeforeNul(buffer.data(), buffer.length()));
-  return buffer;
-}
-
-ScanBuffer replaceInOrder(std::string_view text, const std::vector<DocumentSpan>& documents) {
-  std::string replaced(text);
-  for (std::size_t i = 0; i < documents.size(); ++i) {
-    const std::string document(documentText(text, documents[i]));
-    replaceAll(replaced, document, placeholderName(i));
-  }
-  return ScanBuffer(replaced.data(), lengthBeforeNul(replaced.data(), replaced.size()));
 }
 
 }  // namespace
@@ -186,12 +103,6 @@ std::size_t placeholderIndex(std::string_view name, std::size_t count) noexcept 
     if (index >= count) return count;
   }
   return index;
-}
-
-ScanBuffer makeScanText(std::string_view text, const std::vector<DocumentSpan>& documents) {
-  if (documents.empty()) return ScanBuffer(text.data(), lengthBeforeNul(text.data(), text.size()));
-  if (documentsStandAlone(text, documents)) return replaceEachSpan(text, documents);
-  return replaceInOrder(text, documents);
 }
 
 }  // namespace kqdql
