@@ -22,6 +22,7 @@ std::vector<Case> allCases() {
   addKqdqlCases(cases);
   addExpatCases(cases);
   addFlexTokenizerCases(cases);
+  addGrowthCases(cases);
 #ifdef KQDQL_BENCH_WITH_PG_QUERY
   addPgQueryCases(cases);
 #endif

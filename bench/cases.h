@@ -39,6 +39,8 @@ void addExpatCases(std::vector<Case>& cases);
 void addPgQueryCases(std::vector<Case>& cases);
 void addPugixmlCases(std::vector<Case>& cases);
 void addFlexTokenizerCases(std::vector<Case>& cases);
+// The growth families (growth_cases.cpp).
+void addGrowthCases(std::vector<Case>& cases);
 
 // The DQL workloads, by name: Q1, Q2, Q3, Q4_1k, Q4_10k, Q4_100k, Q4_10MB.
 struct QueryWorkload {

@@ -17,6 +17,10 @@
 
 namespace kqdql {
 
+inline constexpr std::string_view kDocumentStartMarker = "<Procedure";
+inline constexpr std::string_view kDocumentClosingMarker = "</Procedure>";
+inline constexpr std::string_view kPlaceholderPrefix = "__Stored_Procedure_Table_";
+
 // Where one document stands in the text.
 struct DocumentSpan {
   std::size_t offset;
@@ -51,7 +55,10 @@ struct LiftedStretch {
 // The text the scanner reads: text with each document replaced, wherever
 // it occurs, by the placeholder of its index (documents in list order; a
 // document that occurs twice takes the placeholder of its first index),
-// then cut at the first NUL byte.
+// then cut at the first NUL byte. Replacing one document can make or
+// unmake an occurrence of a later one; the result is exactly that of the
+// replacements made one after another, in one pass over the start markers
+// (DocumentLifting.cpp says what that costs).
 ScanBuffer makeScanText(std::string_view text, const std::vector<DocumentSpan>& documents);
 // The same; stretches, when given, receives the replaced stretches in the
 // order of the text.

@@ -121,6 +121,21 @@ const ScanTextRow kScanTextRows[] = {
     {"document_holding_a_placeholder_name",
      "FROM <Procedure n='__Stored_Procedure_Table_1__'/> x, <Procedure/> y",
      "FROM __Stored_Procedure_Table_0__ x, __Stored_Procedure_Table_1__ y"},
+    // Replacing the first document inside the second makes it spell the
+    // third, which then takes both places.
+    {"earlier_replacement_makes_a_later_document",
+     "FROM <Procedure/> x, <Procedure n='<Procedure/>'/> y, "
+     "<Procedure n='__Stored_Procedure_Table_0__'/> z",
+     "FROM __Stored_Procedure_Table_0__ x, __Stored_Procedure_Table_2__ y, "
+     "__Stored_Procedure_Table_2__ z"},
+    // The second document, changed by the first, changes again by the
+    // third within its first bytes before the fourth spells it.
+    {"document_changed_twice_before_a_later_one_spells_it",
+     "FROM <Procedure/> w, <Procedure a='<Procedure c=\"\"/><Procedure/>'/> x, "
+     "<Procedure c=\"\"/> y, "
+     "<Procedure a='__Stored_Procedure_Table_2____Stored_Procedure_Table_0__'/> z",
+     "FROM __Stored_Procedure_Table_0__ w, __Stored_Procedure_Table_3__ x, "
+     "__Stored_Procedure_Table_2__ y, __Stored_Procedure_Table_3__ z"},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, ScanText, ::testing::ValuesIn(kScanTextRows),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -210,22 +225,32 @@ std::string replacedDocumentByDocument(std::string text, const std::vector<Docum
   return text.substr(0, text.find('\0'));
 }
 
-TEST(ScanText, AgreesWithReplacingDocumentByDocumentOnMixedTexts) {
-  const std::string pieces[] = {
-      "<Procedure",
-      "/>",
-      ">",
-      "</Procedure>",
-      "'",
-      "\"",
-      " n=",
-      "x",
-      ",",
-      "\0"s,
-      "__Stored_Procedure_Table_0__",
-      "__Stored_Procedure_Table_1__",
-      "<Procedure/>",
-  };
+std::string scanned(const std::string& text) {
+  std::vector<DocumentSpan> spans;
+  findStoredProcedureSpecs(text, spans);
+  const ScanBuffer buffer = makeScanText(text, spans);
+  return std::string(buffer.data(), buffer.length());
+}
+
+std::string referenceScanned(const std::string& text) {
+  std::vector<DocumentSpan> spans;
+  findStoredProcedureSpecs(text, spans);
+  return replacedDocumentByDocument(text, spans);
+}
+
+// Texts built from random pieces; each set favours other interactions.
+struct PieceSet {
+  const char* name;
+  std::vector<std::string> pieces;
+  unsigned maxPieces;
+};
+
+void PrintTo(const PieceSet& set, std::ostream* os) { *os << set.name; }
+
+class ScanTextAgreement : public ::testing::TestWithParam<PieceSet> {};
+
+TEST_P(ScanTextAgreement, AgreesWithReplacingDocumentByDocument) {
+  const std::vector<std::string>& pieces = GetParam().pieces;
   std::uint32_t seed = 12345;
   const auto next = [&seed] {
     seed = seed * 1103515245u + 12345u;
@@ -233,13 +258,53 @@ TEST(ScanText, AgreesWithReplacingDocumentByDocumentOnMixedTexts) {
   };
   for (int round = 0; round < 20000; ++round) {
     std::string text;
-    const unsigned count = next() % 24;
-    for (unsigned i = 0; i < count; ++i) text += pieces[next() % std::size(pieces)];
-    std::vector<DocumentSpan> spans;
-    findStoredProcedureSpecs(text, spans);
-    const ScanBuffer buffer = makeScanText(text, spans);
-    ASSERT_EQ(std::string(buffer.data(), buffer.length()), replacedDocumentByDocument(text, spans))
-        << "round " << round;
+    const unsigned count = next() % GetParam().maxPieces;
+    for (unsigned i = 0; i < count; ++i) text += pieces[next() % pieces.size()];
+    ASSERT_EQ(scanned(text), referenceScanned(text)) << "round " << round << ": " << text;
+  }
+}
+
+const PieceSet kPieceSets[] = {
+    {"mixed",
+     {"<Procedure", "/>", ">", "</Procedure>", "'", "\"", " n=", "x", ",", "\0"s,
+      "__Stored_Procedure_Table_0__", "__Stored_Procedure_Table_1__", "<Procedure/>"},
+     24},
+    // Documents inside the attribute values of others, and documents that
+    // spell the placeholders of earlier ones: replacing one document makes
+    // and unmakes occurrences of later ones.
+    {"nested_and_placeholder_names",
+     {"<Procedure/>", "<Procedure n='", "'/>", "<Procedure n=\"", "\"/>", "<Procedure>",
+      "</Procedure>", "__Stored_Procedure_Table_", "0", "1", "2", "__", " ", "<Procedure"},
+     40},
+    {"placeholder_names_of_many_documents",
+     {"<Procedure n='__Stored_Procedure_Table_0__'/>", "<Procedure n='<Procedure/>'/>",
+      "<Procedure/>", "<Procedure n='__Stored_Procedure_Table_2__'/>",
+      "<Procedure n='<Procedure n='__Stored_Procedure_Table_1__'/>'/>",
+      "<Procedure n='__Stored_Procedure_Table_"s, "1__'/>", "3__'/>", ", ", "'"},
+     30},
+};
+INSTANTIATE_TEST_SUITE_P(PieceSets, ScanTextAgreement, ::testing::ValuesIn(kPieceSets),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The hostile texts that made the replacement quadratic, at small sizes,
+// and many markers inside a changed document, their extents holding a
+// replaced one, beside many documents that hold a placeholder name.
+TEST(ScanTextAgreement, AgreesOnDocumentsAfterAPlaceholderPrefixOrANestedMarker) {
+  for (const int count : {0, 1, 2, 3, 50}) {
+    std::string prefixed = "SELECT a FROM <Procedure name=\"__Stored_Procedure_Table_\"/>";
+    std::string nested = "SELECT a FROM <Procedure a=\"<Procedure\"/>";
+    std::string touched = "SELECT a FROM <Procedure/>, <Procedure x='<Procedure/>";
+    for (int i = 0; i < count; ++i) touched += "<Procedure ";
+    touched += "'/>, <Procedure n=\"a\"/>";
+    for (int i = 1; i <= count; ++i) {
+      prefixed += ", <Procedure name=\"P\"/>";
+      nested += ", <Procedure name=\"" + std::to_string(i) + "\"/>";
+      touched += ", <Procedure n=\"__Stored_Procedure_Table_0__ " + std::to_string(i) + "\"/>";
+    }
+    touched += ", x'<Procedure/>";
+    EXPECT_EQ(scanned(prefixed), referenceScanned(prefixed)) << count;
+    EXPECT_EQ(scanned(nested), referenceScanned(nested)) << count;
+    EXPECT_EQ(scanned(touched), referenceScanned(touched)) << count;
   }
 }
 

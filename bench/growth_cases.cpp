@@ -1,0 +1,81 @@
+// The growth benchmark: each family of texts at three sizes a factor of
+// ten apart (workloads G_<family>_<size>); bench/compare prints how the
+// cost grows per step and flags a family that grows more than linearly.
+// The lifting families at their largest size are the hostile texts that
+// once took seconds to minutes, beside plain distinct documents.
+#include <memory>
+#include <string>
+
+#include "KQDataQueryLanguage.h"
+#include "KQStoredProcedure.h"
+#include "cases.h"
+#include "growth_workloads.h"
+#include "workloads.h"
+
+namespace kqdql::bench {
+
+namespace {
+
+using Query = KQDataQueryLanguage;
+
+// A call "succeeds" when it gives the answer it gave when prepared: some
+// families are refused by design (several procedures, a WHERE clause).
+PreparedCase parseCase(const std::string& query) {
+  auto text = std::make_shared<const kq_utf8string>(query);
+  auto out = std::make_shared<Query>();
+  const bool expected = Query::parse(*text, *out, nullptr);
+  return {[text, out, expected] { return Query::parse(*text, *out, nullptr) == expected; },
+          query.size()};
+}
+
+PreparedCase specCase(const std::string& query) {
+  auto text = std::make_shared<const kq_utf8string>(query);
+  auto columns = std::make_shared<std::vector<Query::Column>>();
+  auto procedure = std::make_shared<KQStoredProcedure>();
+  const bool expected = Query::getStoredProcedureDQLSpec(*text, *columns, *procedure, nullptr);
+  return {[text, columns, procedure, expected] {
+            return Query::getStoredProcedureDQLSpec(*text, *columns, *procedure, nullptr) ==
+                   expected;
+          },
+          query.size()};
+}
+
+struct Family {
+  const char* name;
+  std::string (*text)(std::size_t);
+  std::size_t smallest;  // then ten and a hundred times as much
+  bool throughSpec;      // also through getStoredProcedureDQLSpec
+};
+
+std::string sizeName(std::size_t size) {
+  return size % 1000 == 0 ? std::to_string(size / 1000) + "k" : std::to_string(size);
+}
+
+}  // namespace
+
+void addGrowthCases(std::vector<Case>& cases) {
+  static const Family families[] = {
+      {"prefixed_documents", prefixedDocumentsQuery, 1000, true},
+      {"nested_marker", nestedMarkerQuery, 1000, true},
+      {"touched_markers", touchedMarkersQuery, 1000, true},
+      {"distinct_documents", distinctDocumentsQuery, 1000, true},
+      {"columns", columnsQuery, 1000, false},
+      {"tables", tablesQuery, 1000, false},
+      {"placeholder_tables", placeholderTablesQuery, 1000, false},
+      {"parameters", parametersQuery, 99, true},
+      {"parentheses", nestedParenthesesQuery, 1000, false},
+  };
+  for (const Family& family : families) {
+    for (std::size_t size = family.smallest, step = 0; step < 3; size *= 10, ++step) {
+      const std::string workload = std::string("G_") + family.name + "_" + sizeName(size);
+      const auto text = family.text;
+      cases.push_back({workload, "kqdql_parse", [text, size] { return parseCase(text(size)); }});
+      if (family.throughSpec) {
+        cases.push_back({workload, "kqdql_getStoredProcedureDQLSpec",
+                         [text, size] { return specCase(text(size)); }});
+      }
+    }
+  }
+}
+
+}  // namespace kqdql::bench

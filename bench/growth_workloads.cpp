@@ -1,0 +1,63 @@
+#include "growth_workloads.h"
+
+#include "workloads.h"
+
+namespace kqdql::bench {
+
+std::string prefixedDocumentsQuery(std::size_t count) {
+  std::string text = "SELECT a FROM <Procedure name=\"__Stored_Procedure_Table_\"/>";
+  for (std::size_t i = 0; i < count; ++i) text += ", <Procedure name=\"P\"/>";
+  return text;
+}
+
+std::string nestedMarkerQuery(std::size_t count) {
+  std::string text = "SELECT a FROM <Procedure a=\"<Procedure\"/>";
+  for (std::size_t i = 1; i <= count; ++i) {
+    text += ", <Procedure name=\"" + std::to_string(i) + "\"/>";
+  }
+  return text;
+}
+
+std::string touchedMarkersQuery(std::size_t count) {
+  std::string text = "SELECT a FROM <Procedure/>, <Procedure x='<Procedure/>";
+  for (std::size_t i = 0; i < count; ++i) text += "<Procedure ";
+  text += "'/>, <Procedure n=\"a\"/>";
+  for (std::size_t i = 0; i < count; ++i) {
+    text += ", <Procedure n=\"__Stored_Procedure_Table_0__ " + std::to_string(i) + "\"/>";
+  }
+  return text + ", x'<Procedure/>";
+}
+
+std::string distinctDocumentsQuery(std::size_t count) {
+  std::string text = "SELECT a FROM ";
+  for (std::size_t i = 1; i <= count; ++i) {
+    if (i > 1) text += ", ";
+    text += "<Procedure name=\"" + std::to_string(i) + "\"/>";
+  }
+  return text;
+}
+
+std::string tablesQuery(std::size_t count) {
+  std::string text = "SELECT a FROM ";
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) text += ", ";
+    text += "t" + std::to_string(i);
+  }
+  return text;
+}
+
+std::string placeholderTablesQuery(std::size_t count) {
+  std::string text = "SELECT a FROM <Procedure/>";
+  for (std::size_t i = 0; i < count; ++i) text += ", __Stored_Procedure_Table_0__";
+  return text;
+}
+
+std::string parametersQuery(std::size_t count) {
+  return "SELECT a, b FROM " + exampleDocument(count);
+}
+
+std::string nestedParenthesesQuery(std::size_t depth) {
+  return "SELECT a FROM t WHERE " + std::string(depth, '(') + "a = 1" + std::string(depth, ')');
+}
+
+}  // namespace kqdql::bench

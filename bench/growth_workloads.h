@@ -1,0 +1,36 @@
+// Texts that grow in one direction each, for the growth benchmark: the
+// cost of every operation must grow in proportion to its input.
+#ifndef KQDQL_BENCH_GROWTH_WORKLOADS_H
+#define KQDQL_BENCH_GROWTH_WORKLOADS_H
+
+#include <cstddef>
+#include <string>
+
+namespace kqdql::bench {
+
+// SELECT a FROM <Procedure name="__Stored_Procedure_Table_"/> followed by
+// count times , <Procedure name="P"/>: a document that holds the
+// placeholder prefix, then one document many times.
+std::string prefixedDocumentsQuery(std::size_t count);
+// SELECT a FROM <Procedure a="<Procedure"/> followed by count distinct
+// documents , <Procedure name="1"/> ...: a start marker inside a document.
+std::string nestedMarkerQuery(std::size_t count);
+// count start markers inside a document that an earlier one changed, all
+// reaching past a replaced document, then count distinct documents that
+// hold a placeholder name: each of those is compared with the markers.
+std::string touchedMarkersQuery(std::size_t count);
+// SELECT a FROM <Procedure name="1"/>, ... count distinct documents.
+std::string distinctDocumentsQuery(std::size_t count);
+// SELECT a FROM t0, t1, ... count tables.
+std::string tablesQuery(std::size_t count);
+// SELECT a FROM <Procedure/> followed by count tables named by its
+// placeholder, each given the document back.
+std::string placeholderTablesQuery(std::size_t count);
+// SELECT a, b FROM the example procedure with count parameters.
+std::string parametersQuery(std::size_t count);
+// SELECT a FROM t WHERE followed by depth parentheses around a = 1.
+std::string nestedParenthesesQuery(std::size_t depth);
+
+}  // namespace kqdql::bench
+
+#endif
