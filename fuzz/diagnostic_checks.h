@@ -44,6 +44,24 @@ inline void checkPlaced(std::string_view text, const KQDiagnostic& diagnostic) {
   checkPlace(text, diagnostic.line, diagnostic.column, diagnostic.offset, diagnostic.length);
 }
 
+// A document read again with its reason: the same result and target, and
+// on failure one placed diagnostic that carries the message.
+template <typename Target>
+void checkReadWithReason(const kq_utf8string& text, const Target& read, bool parsed) {
+  Target again = read;
+  kq_utf8string error("stale");
+  std::vector<KQDiagnostic> diagnostics(2);
+  FUZZ_CHECK(Target::parse(text, again, &error, &diagnostics) == parsed);
+  FUZZ_CHECK(again == read);
+  if (parsed) {
+    FUZZ_CHECK(error.empty() && diagnostics.empty());
+  } else {
+    FUZZ_CHECK(diagnostics.size() == 1);
+    FUZZ_CHECK(diagnostics[0].message == error);
+    checkPlaced(std::string_view(text.data(), text.length()), diagnostics[0]);
+  }
+}
+
 // The messages of an error text's lines, in order.
 inline std::vector<std::string> errorMessages(const std::string& error) {
   std::vector<std::string> messages;

@@ -21,22 +21,7 @@ void checkDocument(const uint8_t* data, std::size_t size) {
   p.prompt("stale");
   p.mode(Procedure::InOut);
   const bool parsed = Parameter::parse(text, p);
-  {
-    // With the reason: the same result, and on failure one placed
-    // diagnostic with the message.
-    Parameter again = p;
-    kq_utf8string error("stale");
-    std::vector<KQDiagnostic> diagnostics(2);
-    FUZZ_CHECK(Parameter::parse(text, again, &error, &diagnostics) == parsed);
-    FUZZ_CHECK(again == p);
-    if (parsed) {
-      FUZZ_CHECK(error.empty() && diagnostics.empty());
-    } else {
-      FUZZ_CHECK(diagnostics.size() == 1);
-      FUZZ_CHECK(diagnostics[0].message == error);
-      checkPlaced(std::string_view(text.data(), text.length()), diagnostics[0]);
-    }
-  }
+  checkReadWithReason(text, p, parsed);
   if (!parsed || !p.isValid()) {
     // A well-formed document without a parameter reads as the cleared one.
     FUZZ_CHECK(isClearedParameter(p));

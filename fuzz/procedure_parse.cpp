@@ -33,22 +33,7 @@ void checkDocument(const uint8_t* data, std::size_t size) {
   const kq_utf8string text(reinterpret_cast<const char*>(data), size);
   Procedure p = prefilledProcedure();
   const bool parsed = Procedure::parse(text, p);
-  {
-    // With the reason: the same result, and on failure one placed
-    // diagnostic with the message.
-    Procedure again = p;
-    kq_utf8string error("stale");
-    std::vector<KQDiagnostic> diagnostics(2);
-    FUZZ_CHECK(Procedure::parse(text, again, &error, &diagnostics) == parsed);
-    FUZZ_CHECK(again == p);
-    if (parsed) {
-      FUZZ_CHECK(error.empty() && diagnostics.empty());
-    } else {
-      FUZZ_CHECK(diagnostics.size() == 1);
-      FUZZ_CHECK(diagnostics[0].message == error);
-      checkPlaced(std::string_view(text.data(), text.length()), diagnostics[0]);
-    }
-  }
+  checkReadWithReason(text, p, parsed);
   FUZZ_CHECK(p.description() == kq_utf8string("kept"));
   FUZZ_CHECK(p.nbCustomParams() == 11);
   if (!parsed || !p.isValid()) {
