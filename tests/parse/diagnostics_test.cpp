@@ -114,6 +114,15 @@ INSTANTIATE_TEST_SUITE_P(
             "quoted_text_over_two_lines",
             "SELECT \"a\nb\" c d FROM t",
             {{2, 6, 15, 1, kParseError}, {2, 6, 15, 1, "Invalid syntax in SELECT clause"}}},
+        // Documents that hold a placeholder name or a second start marker
+        // are lifted one after another; the places still come out right.
+        DiagnosticRow{"after_document_holding_a_placeholder_name",
+                      "SELECT a FROM <Procedure n=\"__Stored_Procedure_Table_0__\"/>, <Procedure "
+                      "m=\"1\"\n/> x y",
+                      {{2, 6, 83, 1, kParseError}, {2, 6, 83, 1, kNotSupported}}},
+        DiagnosticRow{"after_document_holding_another",
+                      "SELECT a FROM <Procedure a=\"<Procedure b=1/>\"\n/> <Procedure b=1/> x y",
+                      {{2, 21, 66, 1, kParseError}, {2, 21, 66, 1, kNotSupported}}},
         DiagnosticRow{
             "document_as_offending_token",
             "SELECT a b <Procedure name=\"p\"\n/> FROM t",
