@@ -34,20 +34,28 @@ class QueryDiagnostics {
     add(message, span.offset, span.length);
   }
   // The reader's diagnostics of a document, moved into the query's text.
+  // A name that is no document of the text (an ordinary table name) has
+  // no place of its own: its diagnostics go to the first document's span.
   void addFromDocument(const std::vector<KQDiagnostic>& inDocument, const kq_utf8string& name) {
     if (diagnostics_ == nullptr) return;
-    const DocumentSpan span = document(name, 0);
+    bool found = false;
+    const DocumentSpan span = document(name, 0, &found);
     for (const KQDiagnostic& diagnostic : inDocument) {
-      add(diagnostic.message.c_str(), span.offset + diagnostic.offset, diagnostic.length);
+      if (found) {
+        add(diagnostic.message.c_str(), span.offset + diagnostic.offset, diagnostic.length);
+      } else {
+        add(diagnostic.message.c_str(), span.offset, span.length);
+      }
     }
   }
 
  private:
-  DocumentSpan document(const kq_utf8string& name, std::size_t index) const {
+  DocumentSpan document(const kq_utf8string& name, std::size_t index, bool* found = nullptr) const {
     std::vector<DocumentSpan> documents;
     findStoredProcedureSpecs(text_, documents);
     for (const DocumentSpan& span : documents) {
       if (text_.substr(span.offset, span.length) == std::string_view(name.data(), name.length())) {
+        if (found != nullptr) *found = true;
         return span;
       }
     }

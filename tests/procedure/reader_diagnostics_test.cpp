@@ -102,6 +102,22 @@ TEST(ReaderDiagnostics, DocumentOfAQueryIsPlacedInTheQuery) {
   expectPlace(diagnostics[1], {3, 3, 37, 18, "invalid xml property definition"});
 }
 
+// The table is an ordinary name and the document stands elsewhere: the
+// reader's reason about the name goes to the document's span.
+TEST(ReaderDiagnostics, OrdinaryTableNameIsPlacedOnTheDocument) {
+  std::vector<KQDataQueryLanguage::Column> columns;
+  KQStoredProcedure procedure;
+  kq_utf8string error;
+  std::vector<KQDiagnostic> diagnostics;
+  ASSERT_FALSE(KQDataQueryLanguage::getStoredProcedureDQLSpec(
+      kq_utf8string("SELECT <Procedure name=\"p\"/>.a FROM t"), columns, procedure, &error,
+      &diagnostics));
+  EXPECT_EQ(error.str(), "Unable to parse stored procedure specification");
+  ASSERT_EQ(diagnostics.size(), 2u);
+  expectPlace(diagnostics[0], {1, 8, 7, 21, error.str()});
+  expectPlace(diagnostics[1], {1, 8, 7, 21, "syntax error"});
+}
+
 TEST(ReaderDiagnostics, QueryChecksAndParseErrorsArePlacedToo) {
   std::vector<KQDataQueryLanguage::Column> columns;
   KQStoredProcedure procedure;
