@@ -3,10 +3,12 @@
 #include <string_view>
 #include <vector>
 
+#include "Aliasing.h"
 #include "KQDataQueryLanguage.h"
 #include "parse/QueryParser.h"
 #include "parse/QueryScanner.h"
 #include "parse/StoredProcedureSpecs.h"
+#include "query/StatementTexts.h"
 
 namespace {
 
@@ -35,6 +37,14 @@ KQDataQueryLanguage::KQDataQueryLanguage(const char* text) {
 
 bool KQDataQueryLanguage::parse(const kq_utf8string& text, KQDataQueryLanguage& out,
                                 kq_utf8string* error) {
+  if (&text == error || kqdql::holdsText(out, &text)) {
+    // The text is one of those cleared below: it is read from a copy.
+    kq_utf8string copy;
+    if (kqdql::copyArgument(text, copy)) return parse(copy, out, error);
+    out.clear();
+    if (error != nullptr) error->clear();
+    return false;
+  }
   out.clear();
   if (error != nullptr) error->clear();
   try {

@@ -4,8 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "Aliasing.h"
 #include "KQDataQueryLanguage.h"
 #include "query/QueryText.h"
+#include "query/StatementTexts.h"
 
 namespace kqdql {
 namespace {
@@ -81,8 +83,9 @@ void appendStatement(std::string& out, const Query& query) {
 
 }  // namespace kqdql
 
-bool KQDataQueryLanguage::toString(const KQDataQueryLanguage& query, kq_utf8string& out,
-                                   kq_utf8string* /*error: never written*/) {
+namespace {
+
+bool writeStatement(const KQDataQueryLanguage& query, kq_utf8string& out) {
   out.clear();
   try {
     if (!query.isValid()) return false;
@@ -95,10 +98,21 @@ bool KQDataQueryLanguage::toString(const KQDataQueryLanguage& query, kq_utf8stri
   }
 }
 
+}  // namespace
+
+bool KQDataQueryLanguage::toString(const KQDataQueryLanguage& query, kq_utf8string& out,
+                                   kq_utf8string* /*error: never written*/) {
+  // An out that is one of the statement's texts gets the text at the end.
+  if (kqdql::holdsText(query, &out)) {
+    return kqdql::writeAside(out,
+                             [&query](kq_utf8string& text) { return writeStatement(query, text); });
+  }
+  return writeStatement(query, out);
+}
+
 const kq_utf8string& KQDataQueryLanguage::toString() {
-  // The static writer empties its output first and leaves it empty on
-  // failure, so it can write into the cache directly and reuse its storage.
-  cachedText_.clear();
-  toString(*this, cachedText_);
+  // The writer never reads the cache, so it writes there directly and
+  // reuses its storage.
+  writeStatement(*this, cachedText_);
   return cachedText_;
 }
