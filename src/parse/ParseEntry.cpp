@@ -5,6 +5,8 @@
 
 #include "Aliasing.h"
 #include "KQDataQueryLanguage.h"
+#include "parse/ErrorLines.h"
+#include "parse/ParseEntry.h"
 #include "parse/QueryParser.h"
 #include "parse/QueryScanner.h"
 #include "parse/StoredProcedureSpecs.h"
@@ -22,6 +24,24 @@ void restoreDocuments(std::string_view text, const std::vector<kqdql::DocumentSp
   }
 }
 
+struct TextTooLong {};
+
+// The text the scanner reads, or TextTooLong when it holds more than
+// longest bytes. Returned in place, so the buffer is not moved once more.
+kqdql::ScanBuffer scanTextWithin(std::size_t longest, std::string_view text,
+                                 const std::vector<kqdql::DocumentSpan>& documents) {
+  kqdql::ScanBuffer scanText = kqdql::makeScanText(text, documents);
+  if (scanText.length() > longest) throw TextTooLong();
+  return scanText;
+}
+
+// The one error line of a text beyond what the scanner can read.
+void reportTooLong(kq_utf8string& error) {
+  kqdql::ErrorLines lines;
+  lines.add(1, "The text is too long to parse");
+  error.str().append(lines.text());
+}
+
 }  // namespace
 
 KQDataQueryLanguage::KQDataQueryLanguage(const char* text) {
@@ -37,10 +57,15 @@ KQDataQueryLanguage::KQDataQueryLanguage(const char* text) {
 
 bool KQDataQueryLanguage::parse(const kq_utf8string& text, KQDataQueryLanguage& out,
                                 kq_utf8string* error) {
-  if (&text == error || kqdql::holdsText(out, &text)) {
+  return kqdql::parseStatement(text, out, error, kqdql::kLongestScanText);
+}
+
+bool kqdql::parseStatement(const kq_utf8string& text, KQDataQueryLanguage& out,
+                           kq_utf8string* error, std::size_t longestScanText) {
+  if (&text == error || holdsText(out, &text)) {
     // The text is one of those cleared below: it is read from a copy.
     kq_utf8string copy;
-    if (kqdql::copyArgument(text, copy)) return parse(copy, out, error);
+    if (copyArgument(text, copy)) return parseStatement(copy, out, error, longestScanText);
     out.clear();
     if (error != nullptr) error->clear();
     return false;
@@ -51,7 +76,7 @@ bool KQDataQueryLanguage::parse(const kq_utf8string& text, KQDataQueryLanguage& 
     const std::string_view bytes(text.data(), text.length());
     std::vector<kqdql::DocumentSpan> documents;
     kqdql::findStoredProcedureSpecs(bytes, documents);
-    kqdql::QueryScanner scanner(kqdql::makeScanText(bytes, documents));
+    kqdql::QueryScanner scanner(scanTextWithin(longestScanText, bytes, documents));
     kqdql::QueryParser parser(&scanner, &out, &scanner.textAfterComma());
     if (!parser.parse()) {
       out.clear();
@@ -60,6 +85,9 @@ bool KQDataQueryLanguage::parse(const kq_utf8string& text, KQDataQueryLanguage& 
     }
     if (!documents.empty()) restoreDocuments(bytes, documents, out);
     return true;
+  } catch (const TextTooLong&) {
+    if (error != nullptr) reportTooLong(*error);
+    return false;
   } catch (...) {
     out.clear();
     return false;
