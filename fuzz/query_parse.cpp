@@ -60,6 +60,39 @@ bool checkParse(const kq_utf8string& text, Query& out) {
   return parsed;
 }
 
+// The text as one of the target's own texts, or as the error string: the
+// parse gives what it gives on a copy. which picks the text.
+void checkAliasedParse(const kq_utf8string& text, std::size_t which, bool parsed,
+                       const Query& whole) {
+  Query out = prefilledStatement();
+  kq_utf8string error("stale");
+  Query::Column& column = out.columns().emplace_back("stale_column", "stale_alias");
+  const kq_utf8string* argument = &error;
+  switch (which % 5) {
+    case 0:
+      argument = &(column.name = text);
+      break;
+    case 1:
+      argument = &(out.tables().front().alias = text);
+      break;
+    case 2:
+      argument = &(out.condition().expressions.front().rightOperand = text);
+      break;
+    case 3:
+      argument = &(out.orderBy().front().column = text);
+      break;
+    default:
+      error = text;
+      break;
+  }
+  kq_utf8string expectedError;
+  Query expected;
+  Query::parse(text, expected, &expectedError);
+  FUZZ_CHECK(Query::parse(*argument, out, &error) == parsed);
+  FUZZ_CHECK(sameStatement(out, whole));
+  FUZZ_CHECK(error == expectedError);
+}
+
 // The constructor reads the text up to its first NUL and keeps the empty
 // statement when it does not parse.
 void checkConstructor(const uint8_t* data, std::size_t size, bool parsed, const Query& whole) {
@@ -178,6 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Query parsed;
   const bool ok = checkParse(text, parsed);
   checkConstructor(data, size, ok, parsed);
+  checkAliasedParse(text, size, ok, parsed);
   FuzzBytes bytes(data, size);
   checkBuiltStatement(bytes);
   return 0;
