@@ -3,12 +3,17 @@
 // statement built from the input, read back by the parser.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "KQDataQueryLanguage.h"
 #include "fuzz_bytes.h"
 #include "fuzz_check.h"
+#include "parse/QueryScanner.h"
+#include "parse/StoredProcedureSpecs.h"
 #include "statement_checks.h"
 
 namespace {
@@ -32,12 +37,30 @@ void checkRenders(Query& query, kq_utf8string& text) {
   FUZZ_CHECK(query.toString() == text);
 }
 
+// True when the scanner, on the text as the parse entry hands it over,
+// reports an error anywhere.
+bool scannerReportsError(const kq_utf8string& text) {
+  const std::string_view bytes(text.data(), text.length());
+  std::vector<kqdql::DocumentSpan> documents;
+  kqdql::findStoredProcedureSpecs(bytes, documents);
+  kqdql::QueryScanner scanner(kqdql::makeScanText(bytes, documents));
+  for (;;) {
+    char* value = nullptr;
+    const int code = scanner.nextToken(&value);
+    std::free(value);
+    if (code == kqdql::TokenError) return true;
+    if (code == kqdql::TokenEndOfInput) return false;
+  }
+}
+
 // Parses text and checks what any result must satisfy; returns whether the
 // parse succeeded, with the statement in out.
 bool checkParse(const kq_utf8string& text, Query& out) {
   out = prefilledStatement();
   kq_utf8string error("stale");
   const bool parsed = Query::parse(text, out, &error);
+  // A scanner error fails the parse, wherever it stands.
+  if (scannerReportsError(text)) FUZZ_CHECK(!parsed);
   if (parsed) {
     FUZZ_CHECK(error.empty());
     FUZZ_CHECK(!out.tables().empty());

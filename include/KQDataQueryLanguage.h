@@ -261,7 +261,9 @@ class KQDQL_API KQDataQueryLanguage {
   /// Parses DQL text into out. On failure out is cleared and error, when
   /// given, receives one "parse error (line N): message" line per error.
   /// A stored-procedure document in the FROM list comes back as the
-  /// table's name.
+  /// table's name. A text the scanner cannot read to its end (a byte that
+  /// starts no token, a quoted text or comment left open) fails, however
+  /// complete the statement before it.
   ///
   /// The text is read up to its first NUL byte, each document replaced by
   /// a placeholder name of about 30 bytes; what is read that way may hold

@@ -78,7 +78,9 @@ bool kqdql::parseStatement(const kq_utf8string& text, KQDataQueryLanguage& out,
     kqdql::findStoredProcedureSpecs(bytes, documents);
     kqdql::QueryScanner scanner(scanTextWithin(longestScanText, bytes, documents));
     kqdql::QueryParser parser(&scanner, &out, &scanner.textAfterComma());
-    if (!parser.parse()) {
+    // A scanner error fails the parse even when the tokens before it form
+    // a complete statement: the rest of the text was never read.
+    if (!parser.parse() || *parser.errorText() != '\0') {
       out.clear();
       if (error != nullptr) error->str().append(parser.errorText());
       return false;
