@@ -66,11 +66,11 @@ bool checkParse(const kq_utf8string& text, Query& out) {
     FUZZ_CHECK(!out.tables().empty());
     FUZZ_CHECK(out.allColumns() == out.columns().empty());
     FUZZ_CHECK(hasNoClauses(out));
-    if (out.isValid()) {
-      kq_utf8string rendered;
-      checkRenders(out, rendered);
-      if (namesAreIdentifiers(out)) checkReadsBack(out, rendered);
-    }
+    // No item is without a name, so the statement is valid and renders.
+    FUZZ_CHECK(out.isValid());
+    kq_utf8string rendered;
+    checkRenders(out, rendered);
+    if (namesAreIdentifiers(out)) checkReadsBack(out, rendered);
   } else {
     FUZZ_CHECK(isClearedStatement(out));
     FUZZ_CHECK(isWellFormedErrorText(error.str(), lastLineOf(text.str())));

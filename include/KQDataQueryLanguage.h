@@ -263,7 +263,8 @@ class KQDQL_API KQDataQueryLanguage {
   /// A stored-procedure document in the FROM list comes back as the
   /// table's name. A text the scanner cannot read to its end (a byte that
   /// starts no token, a quoted text or comment left open) fails, however
-  /// complete the statement before it.
+  /// complete the statement before it. An empty quoted text as a column or
+  /// table name fails too; as an alias it means no alias.
   ///
   /// The text is read up to its first NUL byte, each document replaced by
   /// a placeholder name of about 30 bytes; what is read that way may hold
