@@ -83,9 +83,12 @@ void appendStatement(std::string& out, const Query& query) {
 
 }  // namespace kqdql
 
-namespace {
-
-bool writeStatement(const KQDataQueryLanguage& query, kq_utf8string& out) {
+bool KQDataQueryLanguage::toString(const KQDataQueryLanguage& query, kq_utf8string& out,
+                                   kq_utf8string* /*error: never written*/) {
+  // An out that is one of the texts written gets the text at the end.
+  if (kqdql::holdsItemText(query, &out)) {
+    return kqdql::writeAside(out, [&query](kq_utf8string& text) { return toString(query, text); });
+  }
   out.clear();
   try {
     if (!query.isValid()) return false;
@@ -98,21 +101,11 @@ bool writeStatement(const KQDataQueryLanguage& query, kq_utf8string& out) {
   }
 }
 
-}  // namespace
-
-bool KQDataQueryLanguage::toString(const KQDataQueryLanguage& query, kq_utf8string& out,
-                                   kq_utf8string* /*error: never written*/) {
-  // An out that is one of the statement's texts gets the text at the end.
-  if (kqdql::holdsText(query, &out)) {
-    return kqdql::writeAside(out,
-                             [&query](kq_utf8string& text) { return writeStatement(query, text); });
-  }
-  return writeStatement(query, out);
-}
-
 const kq_utf8string& KQDataQueryLanguage::toString() {
-  // The writer never reads the cache, so it writes there directly and
-  // reuses its storage.
-  writeStatement(*this, cachedText_);
+  // The static writer empties its output first and leaves it empty on
+  // failure, so it can write into the cache directly and reuse its storage
+  // (the cache is not one of the texts it reads).
+  cachedText_.clear();
+  toString(*this, cachedText_);
   return cachedText_;
 }
