@@ -87,7 +87,8 @@ bool KQDataQueryLanguage::getStoredProcedureDQLSpec(const kq_utf8string& text,
                                                     std::vector<Column>& columns,
                                                     KQStoredProcedure& procedure,
                                                     kq_utf8string* error) {
-  // A text that is one of those cleared below is read from a copy.
+  // A text that is one of those cleared below is read from a copy; when
+  // none can be made, the call fails below without reading it.
   const bool aliased = &text == error || kqdql::isInList(&text, columns) ||
                        kqdql::isMemberOf(&text, procedure) ||
                        kqdql::isInList(&text, procedure.parameters());
