@@ -3,10 +3,14 @@
 #include <string_view>
 #include <vector>
 
+#include "Aliasing.h"
 #include "KQDataQueryLanguage.h"
+#include "parse/ErrorLines.h"
+#include "parse/ParseEntry.h"
 #include "parse/QueryParser.h"
 #include "parse/QueryScanner.h"
 #include "parse/StoredProcedureSpecs.h"
+#include "query/StatementTexts.h"
 
 namespace {
 
@@ -18,6 +22,24 @@ void restoreDocuments(std::string_view text, const std::vector<kqdql::DocumentSp
     if (index == documents.size()) continue;
     table.name.assign(text.data() + documents[index].offset, documents[index].length);
   }
+}
+
+struct TextTooLong {};
+
+// The text the scanner reads, or TextTooLong when it holds more than
+// longest bytes. Returned in place, so the buffer is not moved once more.
+kqdql::ScanBuffer scanTextWithin(std::size_t longest, std::string_view text,
+                                 const std::vector<kqdql::DocumentSpan>& documents) {
+  kqdql::ScanBuffer scanText = kqdql::makeScanText(text, documents);
+  if (scanText.length() > longest) throw TextTooLong();
+  return scanText;
+}
+
+// The one error line of a text beyond what the scanner can read.
+void reportTooLong(kq_utf8string& error) {
+  kqdql::ErrorLines lines;
+  lines.add(1, "The text is too long to parse");
+  error.str().append(lines.text());
 }
 
 }  // namespace
@@ -35,21 +57,39 @@ KQDataQueryLanguage::KQDataQueryLanguage(const char* text) {
 
 bool KQDataQueryLanguage::parse(const kq_utf8string& text, KQDataQueryLanguage& out,
                                 kq_utf8string* error) {
+  return kqdql::parseStatement(text, out, error, kqdql::kLongestScanText);
+}
+
+bool kqdql::parseStatement(const kq_utf8string& text, KQDataQueryLanguage& out,
+                           kq_utf8string* error, std::size_t longestScanText) {
+  if (&text == error || holdsText(out, &text)) {
+    // The text is one of those cleared below: it is read from a copy.
+    kq_utf8string copy;
+    if (copyArgument(text, copy)) return parseStatement(copy, out, error, longestScanText);
+    out.clear();
+    if (error != nullptr) error->clear();
+    return false;
+  }
   out.clear();
   if (error != nullptr) error->clear();
   try {
     const std::string_view bytes(text.data(), text.length());
     std::vector<kqdql::DocumentSpan> documents;
     kqdql::findStoredProcedureSpecs(bytes, documents);
-    kqdql::QueryScanner scanner(kqdql::makeScanText(bytes, documents));
+    kqdql::QueryScanner scanner(scanTextWithin(longestScanText, bytes, documents));
     kqdql::QueryParser parser(&scanner, &out, &scanner.textAfterComma());
-    if (!parser.parse()) {
+    // A scanner error fails the parse even when the tokens before it form
+    // a complete statement: the rest of the text was never read.
+    if (!parser.parse() || *parser.errorText() != '\0') {
       out.clear();
       if (error != nullptr) error->str().append(parser.errorText());
       return false;
     }
     if (!documents.empty()) restoreDocuments(bytes, documents, out);
     return true;
+  } catch (const TextTooLong&) {
+    if (error != nullptr) reportTooLong(*error);
+    return false;
   } catch (...) {
     out.clear();
     return false;

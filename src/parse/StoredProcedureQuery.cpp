@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Aliasing.h"
 #include "KQDataQueryLanguage.h"
 #include "KQStoredProcedure.h"
 #include "parse/StoredProcedureSpecs.h"
@@ -86,11 +87,20 @@ bool KQDataQueryLanguage::getStoredProcedureDQLSpec(const kq_utf8string& text,
                                                     std::vector<Column>& columns,
                                                     KQStoredProcedure& procedure,
                                                     kq_utf8string* error) {
+  // A text that is one of those cleared below is read from a copy; when
+  // none can be made, the call fails below without reading it.
+  const bool aliased = &text == error || kqdql::isInList(&text, columns) ||
+                       kqdql::isMemberOf(&text, procedure) ||
+                       kqdql::isInList(&text, procedure.parameters());
+  kq_utf8string copy;
+  if (aliased && kqdql::copyArgument(text, copy)) {
+    return getStoredProcedureDQLSpec(copy, columns, procedure, error);
+  }
   procedure.clear();
   columns.clear();
   if (error != nullptr) error->clear();
   try {
-    if (readProcedure(text, columns, procedure, error)) return true;
+    if (!aliased && readProcedure(text, columns, procedure, error)) return true;
   } catch (...) {
     // Whatever message was being written is not the reason.
     if (error != nullptr) error->clear();
