@@ -28,6 +28,18 @@ void checkDocument(const uint8_t* data, std::size_t size) {
   } else {
     checkParameterRoundTrip(p);
   }
+
+  // The text as one of the target's own texts: the same result.
+  Parameter aliased(kq_utf8string("stale"), Procedure::Date, kq_utf8string("2008-01-01"));
+  const kq_utf8string* argument = &aliased.name();
+  if (size % 2 == 0) {
+    aliased.formatString(text);
+    argument = &aliased.formatString();
+  } else {
+    aliased.name(text);
+  }
+  FUZZ_CHECK(Parameter::parse(*argument, aliased) == parsed);
+  FUZZ_CHECK(aliased == p);
 }
 
 }  // namespace

@@ -43,6 +43,21 @@ void checkDocument(const uint8_t* data, std::size_t size) {
     checkProcedureRoundTrip(p);
   }
 
+  // The text as one of the target's own texts: the same result.
+  Procedure aliased = prefilledProcedure();
+  const kq_utf8string* argument = &aliased.name();
+  if (size % 2 == 0) {
+    aliased.parameters().front().value(text);
+    argument = &aliased.parameters().front().value();
+  } else {
+    aliased.name(text);
+  }
+  // The parameter's value is written with its apostrophes stripped.
+  if (*argument == text) {
+    FUZZ_CHECK(Procedure::parse(*argument, aliased) == parsed);
+    FUZZ_CHECK(aliased == p);
+  }
+
   // The reader stops at the first NUL, so the constructor sees the same.
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const Procedure constructed(bytes.c_str());

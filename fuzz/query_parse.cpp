@@ -3,13 +3,18 @@
 // statement built from the input, read back by the parser.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "KQDataQueryLanguage.h"
 #include "diagnostic_checks.h"
 #include "fuzz_bytes.h"
 #include "fuzz_check.h"
+#include "parse/QueryScanner.h"
+#include "parse/StoredProcedureSpecs.h"
 #include "statement_checks.h"
 
 namespace {
@@ -33,22 +38,40 @@ void checkRenders(Query& query, kq_utf8string& text) {
   FUZZ_CHECK(query.toString() == text);
 }
 
+// True when the scanner, on the text as the parse entry hands it over,
+// reports an error anywhere.
+bool scannerReportsError(const kq_utf8string& text) {
+  const std::string_view bytes(text.data(), text.length());
+  std::vector<kqdql::DocumentSpan> documents;
+  kqdql::findStoredProcedureSpecs(bytes, documents);
+  kqdql::QueryScanner scanner(kqdql::makeScanText(bytes, documents));
+  for (;;) {
+    char* value = nullptr;
+    const int code = scanner.nextToken(&value);
+    std::free(value);
+    if (code == kqdql::TokenError) return true;
+    if (code == kqdql::TokenEndOfInput) return false;
+  }
+}
+
 // Parses text and checks what any result must satisfy; returns whether the
 // parse succeeded, with the statement in out.
 bool checkParse(const kq_utf8string& text, Query& out) {
   out = prefilledStatement();
   kq_utf8string error("stale");
   const bool parsed = Query::parse(text, out, &error);
+  // A scanner error fails the parse, wherever it stands.
+  if (scannerReportsError(text)) FUZZ_CHECK(!parsed);
   if (parsed) {
     FUZZ_CHECK(error.empty());
     FUZZ_CHECK(!out.tables().empty());
     FUZZ_CHECK(out.allColumns() == out.columns().empty());
     FUZZ_CHECK(hasNoClauses(out));
-    if (out.isValid()) {
-      kq_utf8string rendered;
-      checkRenders(out, rendered);
-      if (namesAreIdentifiers(out)) checkReadsBack(out, rendered);
-    }
+    // No item is without a name, so the statement is valid and renders.
+    FUZZ_CHECK(out.isValid());
+    kq_utf8string rendered;
+    checkRenders(out, rendered);
+    if (namesAreIdentifiers(out)) checkReadsBack(out, rendered);
   } else {
     FUZZ_CHECK(isClearedStatement(out));
     FUZZ_CHECK(isWellFormedErrorText(error.str(), lastLineOf(text.str())));
@@ -74,6 +97,39 @@ bool checkParse(const kq_utf8string& text, Query& out) {
   FUZZ_CHECK(sameStatement(out, withoutError));
   FUZZ_CHECK(isClearedStatement(out) == isClearedStatement(withoutError));
   return parsed;
+}
+
+// The text as one of the target's own texts, or as the error string: the
+// parse gives what it gives on a copy. which picks the text.
+void checkAliasedParse(const kq_utf8string& text, std::size_t which, bool parsed,
+                       const Query& whole) {
+  Query out = prefilledStatement();
+  kq_utf8string error("stale");
+  Query::Column& column = out.columns().emplace_back("stale_column", "stale_alias");
+  const kq_utf8string* argument = &error;
+  switch (which % 5) {
+    case 0:
+      argument = &(column.name = text);
+      break;
+    case 1:
+      argument = &(out.tables().front().alias = text);
+      break;
+    case 2:
+      argument = &(out.condition().expressions.front().rightOperand = text);
+      break;
+    case 3:
+      argument = &(out.orderBy().front().column = text);
+      break;
+    default:
+      error = text;
+      break;
+  }
+  kq_utf8string expectedError;
+  Query expected;
+  Query::parse(text, expected, &expectedError);
+  FUZZ_CHECK(Query::parse(*argument, out, &error) == parsed);
+  FUZZ_CHECK(sameStatement(out, whole));
+  FUZZ_CHECK(error == expectedError);
 }
 
 // The constructor reads the text up to its first NUL and keeps the empty
@@ -194,6 +250,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Query parsed;
   const bool ok = checkParse(text, parsed);
   checkConstructor(data, size, ok, parsed);
+  checkAliasedParse(text, size, ok, parsed);
   FuzzBytes bytes(data, size);
   checkBuiltStatement(bytes);
   return 0;

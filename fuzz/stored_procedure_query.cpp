@@ -128,6 +128,42 @@ bool checkQuery(const kq_utf8string& text, Columns& columns, Procedure& procedur
   return ok;
 }
 
+// The text as a column's name, one of the procedure's texts or the error
+// string: the call gives what it gives on a copy. which picks the text.
+void checkAliasedQuery(const kq_utf8string& text, std::size_t which, bool ok,
+                       const Columns& expectedColumns, const Procedure& expectedProcedure) {
+  Columns columns(1, Query::Column(kq_utf8string("stale")));
+  Procedure procedure = prefilledProcedure();
+  kq_utf8string error("stale");
+  const kq_utf8string* argument = &error;
+  switch (which % 4) {
+    case 0:
+      argument = &(columns.front().alias = text);
+      break;
+    case 1:
+      procedure.name(text);
+      argument = &procedure.name();
+      break;
+    case 2:
+      procedure.parameters().front().value(text);
+      argument = &procedure.parameters().front().value();
+      break;
+    default:
+      error = text;
+      break;
+  }
+  // A parameter's value is stored with its apostrophes stripped.
+  if (*argument != text) return;
+  kq_utf8string expectedError;
+  Columns unusedColumns;
+  Procedure unusedProcedure;
+  Query::getStoredProcedureDQLSpec(text, unusedColumns, unusedProcedure, &expectedError);
+  FUZZ_CHECK(Query::getStoredProcedureDQLSpec(*argument, columns, procedure, &error) == ok);
+  FUZZ_CHECK(sameItems(columns, expectedColumns));
+  FUZZ_CHECK(procedure == expectedProcedure);
+  FUZZ_CHECK(error == expectedError);
+}
+
 const char kNameBytes[] = "abcdefghijklmnopqrstuvwxyz_";
 
 // SELECT over one to three lower-case column names (none of them a keyword,
@@ -173,9 +209,11 @@ void checkBuiltQuery(FuzzBytes& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  const kq_utf8string text(reinterpret_cast<const char*>(data), size);
   Columns columns;
   Procedure procedure;
-  checkQuery(kq_utf8string(reinterpret_cast<const char*>(data), size), columns, procedure);
+  const bool ok = checkQuery(text, columns, procedure);
+  checkAliasedQuery(text, size, ok, columns, procedure);
   FuzzBytes bytes(data, size);
   checkBuiltQuery(bytes);
   return 0;

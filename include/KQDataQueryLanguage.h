@@ -263,7 +263,15 @@ class KQDQL_API KQDataQueryLanguage {
   /// Parses DQL text into out. On failure out is cleared and error, when
   /// given, receives one "parse error (line N): message" line per error.
   /// A stored-procedure document in the FROM list comes back as the
-  /// table's name.
+  /// table's name. A text the scanner cannot read to its end (a byte that
+  /// starts no token, a quoted text or comment left open) fails, however
+  /// complete the statement before it. An empty quoted text as a column or
+  /// table name fails too; as an alias it means no alias.
+  ///
+  /// The text is read up to its first NUL byte, each document replaced by
+  /// a placeholder name of about 30 bytes; what is read that way may hold
+  /// at most 2,147,483,645 bytes (2 GiB less 3). A longer text fails with
+  /// the one line "parse error (line 1): The text is too long to parse".
   static bool parse(const kq_utf8string& text, KQDataQueryLanguage& out,
                     kq_utf8string* error = nullptr);
   /// parse(text, out, error), and when diagnostics is given, one

@@ -66,11 +66,14 @@ class QueryParser {
   void setAllColumns(bool all) noexcept;
   // Each operation below takes over the token texts passed to it (any of
   // them may be null) and releases them, whatever it returns.
+  // An item without a name stops the parse with its list's message.
   bool addColumn(char* name, char* alias) noexcept {
-    return append(target_->columns(), columnsSized_, name, alias);
+    return append(target_->columns(), columnsSized_, name, alias,
+                  "Invalid syntax in column expression");
   }
   bool addTable(char* name, char* alias) noexcept {
-    return append(target_->tables(), tablesSized_, name, alias);
+    return append(target_->tables(), tablesSized_, name, alias,
+                  "Invalid syntax in table expression");
   }
   // A bare table reference: SELECT * FROM name.
   bool addTableQuery(char* name) noexcept;
@@ -89,9 +92,11 @@ class QueryParser {
   struct TextRelease {
     void operator()(char* text) const noexcept { std::free(text); }
   };
-  // Adds an item of name and alias (either may be null) to items.
+  // Adds an item of name and alias (either may be null) to items; without
+  // a name, reports nameless instead.
   template <typename Item>
-  bool append(std::vector<Item>& items, bool& sized, char* name, char* alias) noexcept;
+  bool append(std::vector<Item>& items, bool& sized, char* name, char* alias,
+              const char* nameless) noexcept;
 
   QueryTokenSource* source_;
   KQDataQueryLanguage* target_;
@@ -104,10 +109,17 @@ class QueryParser {
 };
 
 template <typename Item>
-bool QueryParser::append(std::vector<Item>& items, bool& sized, char* name, char* alias) noexcept {
+bool QueryParser::append(std::vector<Item>& items, bool& sized, char* name, char* alias,
+                         const char* nameless) noexcept {
   // The texts go whatever happens below.
   const std::unique_ptr<char, TextRelease> ownedName(name), ownedAlias(alias);
   if (failure_) return false;
+  // An empty quoted name ("", '' or two back quotes) would give an item
+  // that no statement may hold.
+  if (name == nullptr || *name == '\0') {
+    reportError(nameless);
+    return false;
+  }
   try {
     // The first time an item is added with a COMMA read behind it, the
     // list is sized for this item and those the text behind the comma may

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Aliasing.h"
 #include "KQDataQueryLanguage.h"
 #include "KQStoredProcedure.h"
 #include "parse/QueryDiagnostics.h"
@@ -106,13 +107,22 @@ bool KQDataQueryLanguage::getStoredProcedureDQLSpec(const kq_utf8string& text,
                                                     KQStoredProcedure& procedure,
                                                     kq_utf8string* error,
                                                     std::vector<KQDiagnostic>* diagnostics) {
+  // A text that is one of those cleared below is read from a copy; when
+  // none can be made, the call fails below without reading it.
+  const bool aliased = &text == error || kqdql::isInList(&text, columns) ||
+                       kqdql::isMemberOf(&text, procedure) ||
+                       kqdql::isInList(&text, procedure.parameters());
+  kq_utf8string copy;
+  if (aliased && kqdql::copyArgument(text, copy)) {
+    return getStoredProcedureDQLSpec(copy, columns, procedure, error, diagnostics);
+  }
   procedure.clear();
   columns.clear();
   if (error != nullptr) error->clear();
   if (diagnostics != nullptr) diagnostics->clear();
   try {
     kqdql::QueryDiagnostics placed(text, diagnostics);
-    if (readProcedure(text, columns, procedure, error, placed)) return true;
+    if (!aliased && readProcedure(text, columns, procedure, error, placed)) return true;
   } catch (...) {
     // Whatever message was being written is not the reason.
     if (error != nullptr) error->clear();

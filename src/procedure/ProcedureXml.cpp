@@ -2,6 +2,7 @@
 // toString and parse, which never raise, the member toString caches and
 // the constructor from a document. Both classes take the same steps, so
 // each step is written once for either.
+#include "Aliasing.h"
 #include "KQStoredProcedure.h"
 #include "parse/TextPositions.h"
 #include "procedure/StoredProcedureXmlHandler.h"
@@ -9,6 +10,16 @@
 using kqdql::StoredProcedureXmlHandler;
 
 namespace {
+
+// The texts a target's clear() empties and its writer reads: its own
+// members and, for a procedure, its parameters'.
+bool holdsText(const KQStoredProcedure& procedure, const void* text) noexcept {
+  return kqdql::isMemberOf(text, procedure) || kqdql::isInList(text, procedure.parameters());
+}
+
+bool holdsText(const KQStoredProcedure::Parameter& parameter, const void* text) noexcept {
+  return kqdql::isMemberOf(text, parameter);
+}
 
 // Target is KQStoredProcedure or its Parameter.
 template <typename Target>
@@ -25,10 +36,27 @@ bool writeDocument(const Target& target, kq_utf8string& out) {
   return false;
 }
 
+// The same for an out that may be one of target's texts, which then gets
+// the document at the end. The member toString() writes its cache, which
+// the writer never reads, directly.
+template <typename Target>
+bool writeDocumentAside(const Target& target, kq_utf8string& out) {
+  if (!holdsText(target, &out)) return writeDocument(target, out);
+  return kqdql::writeAside(out,
+                           [&target](kq_utf8string& text) { return writeDocument(target, text); });
+}
+
 // parseText catches every error itself, and neither clearing nor binding
 // a handler raises.
 template <typename Target>
 bool readDocument(const kq_utf8string& text, Target& target) {
+  if (holdsText(target, &text)) {
+    // The text is one of those cleared below: it is read from a copy.
+    kq_utf8string copy;
+    if (kqdql::copyArgument(text, copy)) return readDocument(copy, target);
+    target.clear();
+    return false;
+  }
   target.clear();
   StoredProcedureXmlHandler handler(&target);
   const bool parsed = handler.parseText(text);
@@ -74,21 +102,22 @@ KQStoredProcedure::KQStoredProcedure(const char* text) {
 }
 
 bool KQStoredProcedure::toString(const KQStoredProcedure& procedure, kq_utf8string& out) {
-  return writeDocument(procedure, out);
+  return writeDocumentAside(procedure, out);
 }
 
 bool KQStoredProcedure::Parameter::toString(const Parameter& parameter, kq_utf8string& out) {
-  return writeDocument(parameter, out);
+  return writeDocumentAside(parameter, out);
 }
 
-// Written straight into the cache, which toString leaves empty on failure.
+// Written straight into the cache, which writeDocument leaves empty on
+// failure.
 const kq_utf8string& KQStoredProcedure::toString() {
-  toString(*this, textCache_);
+  writeDocument(*this, textCache_);
   return textCache_;
 }
 
 const kq_utf8string& KQStoredProcedure::Parameter::toString() {
-  toString(*this, textCache_);
+  writeDocument(*this, textCache_);
   return textCache_;
 }
 

@@ -1,7 +1,9 @@
 // The text of a condition: "( p1 AND p2 )", then the connective and the
 // nested condition in its own parentheses, down the chain.
+#include "Aliasing.h"
 #include "KQDataQueryLanguage.h"
 #include "query/QueryText.h"
+#include "query/StatementTexts.h"
 
 using Condition = KQDataQueryLanguage::Condition;
 
@@ -42,6 +44,9 @@ void appendCondition(std::string& out, const Condition& condition) {
 }  // namespace kqdql
 
 bool Condition::toString(kq_utf8string& out) const {
+  if (kqdql::holdsText(*this, &out)) {
+    return kqdql::writeAside(out, [this](kq_utf8string& text) { return toString(text); });
+  }
   out.clear();
   if (!isValid()) return false;
   kqdql::appendCondition(out.str(), *this);

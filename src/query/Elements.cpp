@@ -1,9 +1,30 @@
 // The plain element classes of a statement: select and FROM items,
 // predicates, GROUP BY and ORDER BY items. Condition has its own files.
+#include <string>
+
+#include "Aliasing.h"
 #include "KQDataQueryLanguage.h"
 #include "query/QueryText.h"
 
 using kqdql::Query;
+
+namespace {
+
+// Empties out, then appends item's text with append unless item is
+// invalid. An out that is one of item's own texts gets the text at the end.
+template <typename Item, typename Append>
+bool writeItem(const Item& item, kq_utf8string& out, Append append) {
+  if (kqdql::isMemberOf(&out, item)) {
+    return kqdql::writeAside(out,
+                             [&](kq_utf8string& text) { return writeItem(item, text, append); });
+  }
+  out.clear();
+  if (!item.isValid()) return false;
+  append(out.str());
+  return true;
+}
+
+}  // namespace
 
 // Column -------------------------------------------------------------------
 
@@ -18,10 +39,8 @@ void Query::Column::clear() {
 bool Query::Column::isValid() const { return !name.empty(); }
 
 bool Query::Column::toString(kq_utf8string& out) const {
-  out.clear();
-  if (!isValid()) return false;
-  kqdql::appendNamedItem(out.str(), name, alias);
-  return true;
+  return writeItem(*this, out,
+                   [this](std::string& text) { kqdql::appendNamedItem(text, name, alias); });
 }
 
 // Table --------------------------------------------------------------------
@@ -37,10 +56,8 @@ void Query::Table::clear() {
 bool Query::Table::isValid() const { return !name.empty(); }
 
 bool Query::Table::toString(kq_utf8string& out) const {
-  out.clear();
-  if (!isValid()) return false;
-  kqdql::appendNamedItem(out.str(), name, alias);
-  return true;
+  return writeItem(*this, out,
+                   [this](std::string& text) { kqdql::appendNamedItem(text, name, alias); });
 }
 
 // ConditionExpression ------------------------------------------------------
@@ -61,10 +78,7 @@ bool Query::ConditionExpression::isValid() const {
 }
 
 bool Query::ConditionExpression::toString(kq_utf8string& out) const {
-  out.clear();
-  if (!isValid()) return false;
-  kqdql::appendExpression(out.str(), *this);
-  return true;
+  return writeItem(*this, out, [this](std::string& text) { kqdql::appendExpression(text, *this); });
 }
 
 const char* Query::ConditionExpression::Operator2String(Operator value) const {
@@ -80,10 +94,7 @@ void Query::GroupBy::clear() { column.clear(); }
 bool Query::GroupBy::isValid() const { return !column.empty(); }
 
 bool Query::GroupBy::toString(kq_utf8string& out) const {
-  out.clear();
-  if (!isValid()) return false;
-  kqdql::appendText(out.str(), column);
-  return true;
+  return writeItem(*this, out, [this](std::string& text) { kqdql::appendText(text, column); });
 }
 
 // OrderBy ------------------------------------------------------------------
@@ -99,10 +110,7 @@ void Query::OrderBy::clear() {
 bool Query::OrderBy::isValid() const { return !column.empty(); }
 
 bool Query::OrderBy::toString(kq_utf8string& out) const {
-  out.clear();
-  if (!isValid()) return false;
-  kqdql::appendOrderBy(out.str(), *this);
-  return true;
+  return writeItem(*this, out, [this](std::string& text) { kqdql::appendOrderBy(text, *this); });
 }
 
 const char* Query::OrderBy::SortOrder2String(SortOrder value) const {

@@ -4,8 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "Aliasing.h"
 #include "KQDataQueryLanguage.h"
 #include "query/QueryText.h"
+#include "query/StatementTexts.h"
 
 namespace kqdql {
 namespace {
@@ -83,6 +85,10 @@ void appendStatement(std::string& out, const Query& query) {
 
 bool KQDataQueryLanguage::toString(const KQDataQueryLanguage& query, kq_utf8string& out,
                                    kq_utf8string* /*error: never written*/) {
+  // An out that is one of the texts written gets the text at the end.
+  if (kqdql::holdsItemText(query, &out)) {
+    return kqdql::writeAside(out, [&query](kq_utf8string& text) { return toString(query, text); });
+  }
   out.clear();
   try {
     if (!query.isValid()) return false;
@@ -97,7 +103,8 @@ bool KQDataQueryLanguage::toString(const KQDataQueryLanguage& query, kq_utf8stri
 
 const kq_utf8string& KQDataQueryLanguage::toString() {
   // The static writer empties its output first and leaves it empty on
-  // failure, so it can write into the cache directly and reuse its storage.
+  // failure, so it can write into the cache directly and reuse its storage
+  // (the cache is not one of the texts it reads).
   cachedText_.clear();
   toString(*this, cachedText_);
   return cachedText_;

@@ -98,10 +98,11 @@ TEST(QueryStress, TenMegabytesOfBlanksBeforeAnInvalidByteAfterACompleteQuery) {
   const std::string text = "SELECT a FROM t" + repeat(" \t\r\n", kTenMegabytes / 4) + "?";
   Query q;
   kq_utf8string error;
-  EXPECT_TRUE(Query::parse(kq_utf8string(text), q, &error)) << clippedError(error);
-  EXPECT_TRUE(error.empty());
-  ASSERT_EQ(q.columns().size(), 1u);
-  EXPECT_EQ(q.columns()[0].name.str(), "a");
+  // The byte is found, on the last line, and fails the parse.
+  EXPECT_FALSE(Query::parse(kq_utf8string(text), q, &error));
+  EXPECT_EQ(error.str(), "parse error (line " + std::to_string(1 + kTenMegabytes / 4) +
+                             "): Invalid character in input '?'\n");
+  EXPECT_TRUE(q.columns().empty());
 }
 
 // Nesting: the query, a column, a table or a condition inside pairs of

@@ -158,24 +158,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "  FROM \n"
                  "    ( <Procedure name=\"P\"/> ) AS p\n",
                  ""},
-        // The library accepts a complete statement before a bad byte and
-        // does not report the byte.
-        TextCase{"ParseIgnoresTrailingBadByte",
+        // A bad byte fails the parse, however complete the statement
+        // before it.
+        TextCase{"ParseRefusesTrailingBadByte",
                  {"parse", "SELECT a FROM t ?"},
                  "",
-                 0,
-                 "distinct: no\n"
-                 "all columns: no\n"
-                 "columns:\n"
-                 "  a\n"
-                 "tables:\n"
-                 "  t\n"
-                 "DQL:\n"
-                 "  SELECT \n"
-                 "    a\n"
-                 "  FROM \n"
-                 "    t\n",
-                 ""},
+                 1,
+                 "",
+                 "<text>:1:17: error: Invalid character in input '?'\n"
+                 "SELECT a FROM t ?\n"
+                 "                ^\n"},
         TextCase{
             "ParseRefusesWhere",
             {"parse", "SELECT a FROM t WHERE a = 1"},
