@@ -39,6 +39,8 @@ void addExpatCases(std::vector<Case>& cases);
 void addPgQueryCases(std::vector<Case>& cases);
 void addPugixmlCases(std::vector<Case>& cases);
 void addFlexTokenizerCases(std::vector<Case>& cases);
+// Failed parses with diagnostics, and tokenize (diagnostic_cases.cpp).
+void addDiagnosticCases(std::vector<Case>& cases);
 // The growth families (growth_cases.cpp).
 void addGrowthCases(std::vector<Case>& cases);
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "KQStoredProcedure.h"
+#include "diagnostic_checks.h"
 #include "fuzz_bytes.h"
 #include "fuzz_check.h"
 #include "procedure_builder.h"
@@ -20,6 +21,7 @@ void checkDocument(const uint8_t* data, std::size_t size) {
   p.prompt("stale");
   p.mode(Procedure::InOut);
   const bool parsed = Parameter::parse(text, p);
+  checkReadWithReason(text, p, parsed);
   if (!parsed || !p.isValid()) {
     // A well-formed document without a parameter reads as the cleared one.
     FUZZ_CHECK(isClearedParameter(p));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "KQStoredProcedure.h"
+#include "diagnostic_checks.h"
 #include "fuzz_bytes.h"
 #include "fuzz_check.h"
 #include "procedure_builder.h"
@@ -32,6 +33,7 @@ void checkDocument(const uint8_t* data, std::size_t size) {
   const kq_utf8string text(reinterpret_cast<const char*>(data), size);
   Procedure p = prefilledProcedure();
   const bool parsed = Procedure::parse(text, p);
+  checkReadWithReason(text, p, parsed);
   FUZZ_CHECK(p.description() == kq_utf8string("kept"));
   FUZZ_CHECK(p.nbCustomParams() == 11);
   if (!parsed || !p.isValid()) {

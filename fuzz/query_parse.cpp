@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "KQDataQueryLanguage.h"
+#include "diagnostic_checks.h"
 #include "fuzz_bytes.h"
 #include "fuzz_check.h"
 #include "parse/QueryScanner.h"
@@ -75,6 +76,21 @@ bool checkParse(const kq_utf8string& text, Query& out) {
     FUZZ_CHECK(isClearedStatement(out));
     FUZZ_CHECK(isWellFormedErrorText(error.str(), lastLineOf(text.str())));
   }
+
+  // The same parse with diagnostics: the same result and text, and one
+  // placed diagnostic per error line.
+  Query placed = prefilledStatement();
+  kq_utf8string placedError;
+  std::vector<KQDiagnostic> diagnostics(1);
+  FUZZ_CHECK(Query::parse(text, placed, &placedError, &diagnostics) == parsed);
+  FUZZ_CHECK(placedError == error);
+  FUZZ_CHECK(sameStatement(out, placed));
+  if (parsed) {
+    FUZZ_CHECK(diagnostics.empty());
+  } else {
+    checkParseDiagnostics(std::string_view(text.data(), text.length()), error.str(), diagnostics);
+  }
+  checkTokens(text);
 
   Query withoutError = prefilledStatement();
   FUZZ_CHECK(Query::parse(text, withoutError, nullptr) == parsed);

@@ -9,6 +9,7 @@
 
 #include "KQDataQueryLanguage.h"
 #include "KQStoredProcedure.h"
+#include "diagnostic_checks.h"
 #include "fuzz_bytes.h"
 #include "fuzz_check.h"
 #include "procedure_builder.h"
@@ -92,6 +93,30 @@ bool checkQuery(const kq_utf8string& text, Columns& columns, Procedure& procedur
     } else {
       checkFailureReason(text, error);
     }
+  }
+
+  // With diagnostics: the same result and message, each placed in the
+  // query; a parse failure's are its error lines, an unreadable document
+  // gives its span and then the reader's reason.
+  Columns placedColumns;
+  Procedure placedProcedure = prefilledProcedure();
+  kq_utf8string placedError;
+  std::vector<KQDiagnostic> diagnostics(1);
+  FUZZ_CHECK(Query::getStoredProcedureDQLSpec(text, placedColumns, placedProcedure, &placedError,
+                                              &diagnostics) == ok);
+  FUZZ_CHECK(placedError == error);
+  FUZZ_CHECK(placedProcedure == procedure);
+  const std::string_view bytes(text.data(), text.length());
+  for (const KQDiagnostic& diagnostic : diagnostics) checkPlaced(bytes, diagnostic);
+  if (ok) {
+    FUZZ_CHECK(diagnostics.empty());
+  } else if (error.str().rfind("parse error (line ", 0) == 0) {
+    checkParseDiagnostics(bytes, error.str(), diagnostics);
+  } else {
+    FUZZ_CHECK(!diagnostics.empty());
+    FUZZ_CHECK(diagnostics[0].message == error);
+    FUZZ_CHECK(diagnostics.size() ==
+               (error == "Unable to parse stored procedure specification" ? 2u : 1u));
   }
 
   Columns quietColumns;

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "KQDiagnostic.h"
 #include "KQExport.h"
+#include "KQToken.h"
 #include "kq_utf8string.h"
 
 class KQStoredProcedure;
@@ -272,6 +274,15 @@ class KQDQL_API KQDataQueryLanguage {
   /// the one line "parse error (line 1): The text is too long to parse".
   static bool parse(const kq_utf8string& text, KQDataQueryLanguage& out,
                     kq_utf8string* error = nullptr);
+  /// parse(text, out, error), and when diagnostics is given, one
+  /// diagnostic per line of the error text on failure, in the same order
+  /// and with the same messages, placed in text; empty on success.
+  static bool parse(const kq_utf8string& text, KQDataQueryLanguage& out, kq_utf8string* error,
+                    std::vector<KQDiagnostic>* diagnostics);
+  /// The tokens of text in order, comments and documents included, for an
+  /// editor. Never fails: bytes the scanner cannot use are Invalid tokens
+  /// and the scan goes on after them. Always true.
+  static bool tokenize(const kq_utf8string& text, std::vector<KQToken>& tokens);
 
   /// True when text holds at least one complete stored-procedure document
   /// and no unterminated one.
@@ -283,6 +294,12 @@ class KQDQL_API KQDataQueryLanguage {
   static bool getStoredProcedureDQLSpec(const kq_utf8string& text, std::vector<Column>& columns,
                                         KQStoredProcedure& procedure,
                                         kq_utf8string* error = nullptr);
+  /// The same, and when diagnostics is given, on failure: the parse's
+  /// diagnostics, or for a document that does not read, one for the
+  /// document's span followed by the XML reader's own, placed in text.
+  static bool getStoredProcedureDQLSpec(const kq_utf8string& text, std::vector<Column>& columns,
+                                        KQStoredProcedure& procedure, kq_utf8string* error,
+                                        std::vector<KQDiagnostic>* diagnostics);
 
  private:
   DistinctType distinctType_ = SelectAll;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "KQDiagnostic.h"
 #include "KQExport.h"
 #include "kq_utf8string.h"
 
@@ -107,6 +108,11 @@ class KQDQL_API KQStoredProcedure {
     static bool toString(const Parameter& parameter, kq_utf8string& out);
     /// Reads a parameter document; false with parameter cleared on failure.
     static bool parse(const kq_utf8string& text, Parameter& parameter);
+    /// The same; on failure error, when given, receives the reader's
+    /// message and diagnostics, when given, one diagnostic with it, placed
+    /// in text.
+    static bool parse(const kq_utf8string& text, Parameter& parameter, kq_utf8string* error,
+                      std::vector<KQDiagnostic>* diagnostics);
     /// The format preset of type, empty for types without one. Always true.
     static bool defaultFormatString(const ParamType& type, kq_utf8string& out);
 
@@ -197,6 +203,12 @@ class KQDQL_API KQStoredProcedure {
   static bool toString(const KQStoredProcedure& procedure, kq_utf8string& out);
   /// Reads a procedure document; false with procedure cleared on failure.
   static bool parse(const kq_utf8string& text, KQStoredProcedure& procedure);
+  /// The same; on failure error, when given, receives the reader's message
+  /// (one of its fixed messages, or the XML parser's description of a text
+  /// that is not well-formed) and diagnostics, when given, one diagnostic
+  /// with it, placed in text.
+  static bool parse(const kq_utf8string& text, KQStoredProcedure& procedure, kq_utf8string* error,
+                    std::vector<KQDiagnostic>* diagnostics);
 
  private:
   kq_utf8string uid_;

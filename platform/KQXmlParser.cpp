@@ -49,6 +49,9 @@ struct KQXmlParser::Callbacks {
       deliver(*self);
     } catch (...) {
       self->pendingError_ = std::current_exception();
+      // The markup being reported, for the caller's diagnostics.
+      self->errorByteIndex_ = XML_GetCurrentByteIndex(self->parser_.get());
+      self->errorByteCount_ = XML_GetCurrentByteCount(self->parser_.get());
       XML_StopParser(self->parser_.get(), XML_FALSE);
     }
   }
@@ -197,8 +200,15 @@ void KQXmlParser::RefuseUndeclaredEntity() {
 void KQXmlParser::Clear() {
   if (parsing_) throw std::logic_error("KQXmlParser::Clear called from a handler");
   parser_.reset();
+  ForgetError();
+}
+
+void KQXmlParser::ForgetError() noexcept {
   errorString_ = nullptr;
   errorLine_ = 0;
+  errorColumn_ = 0;
+  errorByteIndex_ = -1;
+  errorByteCount_ = 0;
 }
 
 void KQXmlParser::StartElementHandler(const char16_t*, const char16_t**) {}
@@ -229,8 +239,7 @@ bool KQXmlParser::Parse(const char* data, unsigned count, bool isFinal) {
   if (parsing_) throw std::logic_error("KQXmlParser::Parse called from a handler");
   if (data == nullptr) count = 0;
   if (!parser_) Start();
-  errorString_ = nullptr;
-  errorLine_ = 0;
+  ForgetError();
 
   parsing_ = true;
   const XML_Status status = feed(parser_.get(), data, count, isFinal);
@@ -245,6 +254,8 @@ bool KQXmlParser::Parse(const char* data, unsigned count, bool isFinal) {
     errorString_ = XML_ErrorString(undeclaredEntity_ ? XML_ERROR_UNDEFINED_ENTITY
                                                      : XML_GetErrorCode(parser_.get()));
     errorLine_ = XML_GetCurrentLineNumber(parser_.get());
+    errorColumn_ = XML_GetCurrentColumnNumber(parser_.get());
+    errorByteIndex_ = XML_GetCurrentByteIndex(parser_.get());
     parser_.reset();
     return false;
   }

@@ -78,6 +78,14 @@ class KQXmlParser {
   // expat's description and line of the last failure; null and 0 if none.
   const char* ErrorString() const { return errorString_; }
   unsigned long ErrorLine() const { return errorLine_; }
+  // expat's column (from 0) of the last failure; 0 if none.
+  unsigned long ErrorColumn() const { return errorColumn_; }
+  // Where the last failure stood, in bytes from the start of the document:
+  // where expat stopped a text that is not well-formed, or the start of the
+  // markup whose handler raised (a start tag); -1 if none.
+  long long ErrorByteIndex() const { return errorByteIndex_; }
+  // The length of that markup when a handler raised; 0 otherwise.
+  int ErrorByteCount() const { return errorByteCount_; }
 
  protected:
   // Chooses the handlers reported from the next document on. Reporting
@@ -115,6 +123,10 @@ class KQXmlParser {
   bool undeclaredEntity_ = false;
   const char* errorString_ = nullptr;
   unsigned long errorLine_ = 0;
+  unsigned long errorColumn_ = 0;
+  long long errorByteIndex_ = -1;
+  int errorByteCount_ = 0;
+  void ForgetError() noexcept;
 
   // Conversion buffers, reused from one event to the next.
   std::u16string units_;

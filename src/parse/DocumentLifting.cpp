@@ -278,13 +278,13 @@ class Lifting {
   Lifting(std::string_view text, const std::vector<DocumentSpan>& documents)
       : text_(text), documents_(documents) {}
 
-  ScanBuffer run() {
+  ScanBuffer run(std::vector<LiftedStretch>* stretches) {
     findMarkers();
     groupUntouchedMarkers();
     UntouchedExtents untouched(ends_);
     untouched_ = &untouched;
     for (std::size_t i = 0; i < documents_.size(); ++i) replaceDocument(i);
-    return scanText();
+    return scanText(stretches);
   }
 
  private:
@@ -478,7 +478,7 @@ class Lifting {
     }
   }
 
-  ScanBuffer scanText() const {
+  ScanBuffer scanText(std::vector<LiftedStretch>* stretches) const {
     std::size_t length = text_.size();
     char name[kPlaceholderRoom];
     for (std::size_t marker = 0; marker < starts_.size(); ++marker) {
@@ -495,6 +495,9 @@ class Lifting {
       std::memcpy(out, text_.data() + from, starts_[marker] - from);
       out += starts_[marker] - from;
       const std::size_t nameLength = writePlaceholder(stretchDocuments_[marker], name);
+      if (stretches != nullptr) {
+        stretches->push_back({starts_[marker], stretchEnds_[marker] - starts_[marker], nameLength});
+      }
       std::memcpy(out, name, nameLength);
       out += nameLength;
       from = stretchEnds_[marker];
@@ -535,7 +538,13 @@ class Lifting {
 
 ScanBuffer makeScanText(std::string_view text, const std::vector<DocumentSpan>& documents) {
   if (documents.empty()) return ScanBuffer(text.data(), lengthBeforeNul(text.data(), text.size()));
-  return Lifting(text, documents).run();
+  return Lifting(text, documents).run(nullptr);
+}
+
+ScanBuffer makeScanText(std::string_view text, const std::vector<DocumentSpan>& documents,
+                        std::vector<LiftedStretch>* stretches) {
+  if (documents.empty()) return ScanBuffer(text.data(), lengthBeforeNul(text.data(), text.size()));
+  return Lifting(text, documents).run(stretches);
 }
 
 }  // namespace kqdql

@@ -2,23 +2,53 @@
 //
 // Each line is "parse error (line N): message" and a line feed; the lines
 // only accumulate, and the text reaches the caller when the parse fails.
+// Beside each line the place it refers to is kept, in offsets of the text
+// scanned, so that diagnostics can be worked out afterwards.
 #ifndef KQDQL_PARSE_ERRORLINES_H
 #define KQDQL_PARSE_ERRORLINES_H
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kqdql {
 
+// Where an error stands in the scanned text.
+struct ErrorPlace {
+  // The byte range of the token or construct the message refers to.
+  std::size_t offset = 0;
+  std::size_t length = 0;
+  // How far the scanner had read: the line number counts the line feeds
+  // before it.
+  std::size_t scannedTo = 0;
+};
+
 class ErrorLines {
  public:
-  // Appends the line for message, reported on line.
-  void add(int line, std::string_view message);
+  struct Line {
+    int number;
+    std::size_t messageOffset;  // in the text
+    std::size_t messageLength;
+    ErrorPlace place;
+  };
+
+  // Appends the line for message, reported on line, about place.
+  void add(int line, std::string_view message, const ErrorPlace& place = {});
   // All lines so far; empty when nothing was reported.
   const char* text() const noexcept { return text_.c_str(); }
+  const std::vector<Line>& lines() const noexcept { return lines_; }
+  std::string_view message(const Line& line) const noexcept {
+    return std::string_view(text_).substr(line.messageOffset, line.messageLength);
+  }
+  // The same lines with other line numbers, one per line in order.
+  std::string textWithNumbers(const std::vector<int>& numbers) const;
 
  private:
+  static void appendLine(std::string& text, int line, std::string_view message);
+
   std::string text_;
+  std::vector<Line> lines_;
 };
 
 }  // namespace kqdql

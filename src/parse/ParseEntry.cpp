@@ -7,9 +7,11 @@
 #include "KQDataQueryLanguage.h"
 #include "parse/ErrorLines.h"
 #include "parse/ParseEntry.h"
+#include "parse/ParseFailure.h"
 #include "parse/QueryParser.h"
 #include "parse/QueryScanner.h"
 #include "parse/StoredProcedureSpecs.h"
+#include "parse/TextPositions.h"
 #include "query/StatementTexts.h"
 
 namespace {
@@ -29,17 +31,24 @@ struct TextTooLong {};
 // The text the scanner reads, or TextTooLong when it holds more than
 // longest bytes. Returned in place, so the buffer is not moved once more.
 kqdql::ScanBuffer scanTextWithin(std::size_t longest, std::string_view text,
-                                 const std::vector<kqdql::DocumentSpan>& documents) {
-  kqdql::ScanBuffer scanText = kqdql::makeScanText(text, documents);
+                                 const std::vector<kqdql::DocumentSpan>& documents,
+                                 std::vector<kqdql::LiftedStretch>& stretches) {
+  kqdql::ScanBuffer scanText = kqdql::makeScanText(text, documents, &stretches);
   if (scanText.length() > longest) throw TextTooLong();
   return scanText;
 }
 
-// The one error line of a text beyond what the scanner can read.
-void reportTooLong(kq_utf8string& error) {
-  kqdql::ErrorLines lines;
-  lines.add(1, "The text is too long to parse");
-  error.str().append(lines.text());
+// The one error line of a text beyond what the scanner can read, and its
+// diagnostic: the whole text.
+void reportTooLong(kq_utf8string* error, std::vector<KQDiagnostic>* diagnostics,
+                   std::size_t length) {
+  constexpr const char* kTooLong = "The text is too long to parse";
+  if (error != nullptr) {
+    kqdql::ErrorLines lines;
+    lines.add(1, kTooLong);
+    error->str().append(lines.text());
+  }
+  if (diagnostics != nullptr) diagnostics->push_back(kqdql::diagnosticAt({}, 0, length, kTooLong));
 }
 
 }  // namespace
@@ -57,41 +66,54 @@ KQDataQueryLanguage::KQDataQueryLanguage(const char* text) {
 
 bool KQDataQueryLanguage::parse(const kq_utf8string& text, KQDataQueryLanguage& out,
                                 kq_utf8string* error) {
-  return kqdql::parseStatement(text, out, error, kqdql::kLongestScanText);
+  return kqdql::parseStatement(text, out, error, kqdql::kLongestScanText, nullptr);
+}
+
+bool KQDataQueryLanguage::parse(const kq_utf8string& text, KQDataQueryLanguage& out,
+                                kq_utf8string* error, std::vector<KQDiagnostic>* diagnostics) {
+  return kqdql::parseStatement(text, out, error, kqdql::kLongestScanText, diagnostics);
 }
 
 bool kqdql::parseStatement(const kq_utf8string& text, KQDataQueryLanguage& out,
-                           kq_utf8string* error, std::size_t longestScanText) {
+                           kq_utf8string* error, std::size_t longestScanText,
+                           std::vector<KQDiagnostic>* diagnostics) {
   if (&text == error || holdsText(out, &text)) {
     // The text is one of those cleared below: it is read from a copy.
     kq_utf8string copy;
-    if (copyArgument(text, copy)) return parseStatement(copy, out, error, longestScanText);
+    if (copyArgument(text, copy)) {
+      return parseStatement(copy, out, error, longestScanText, diagnostics);
+    }
     out.clear();
     if (error != nullptr) error->clear();
+    if (diagnostics != nullptr) diagnostics->clear();
     return false;
   }
   out.clear();
   if (error != nullptr) error->clear();
+  if (diagnostics != nullptr) diagnostics->clear();
   try {
     const std::string_view bytes(text.data(), text.length());
     std::vector<kqdql::DocumentSpan> documents;
     kqdql::findStoredProcedureSpecs(bytes, documents);
-    kqdql::QueryScanner scanner(scanTextWithin(longestScanText, bytes, documents));
+    std::vector<kqdql::LiftedStretch> stretches;
+    kqdql::QueryScanner scanner(scanTextWithin(longestScanText, bytes, documents, stretches));
     kqdql::QueryParser parser(&scanner, &out, &scanner.textAfterComma());
     // A scanner error fails the parse even when the tokens before it form
     // a complete statement: the rest of the text was never read.
     if (!parser.parse() || *parser.errorText() != '\0') {
       out.clear();
-      if (error != nullptr) error->str().append(parser.errorText());
+      kqdql::reportParseFailure(bytes, documents, stretches, scanner.errorLines(), error,
+                                diagnostics);
       return false;
     }
     if (!documents.empty()) restoreDocuments(bytes, documents, out);
     return true;
   } catch (const TextTooLong&) {
-    if (error != nullptr) reportTooLong(*error);
+    reportTooLong(error, diagnostics, text.length());
     return false;
   } catch (...) {
     out.clear();
+    if (diagnostics != nullptr) diagnostics->clear();
     return false;
   }
 }

@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstddef>
 
+#include <vector>
+
 #include "KQDataQueryLanguage.h"
 
 namespace kqdql {
@@ -17,9 +19,10 @@ inline constexpr std::size_t kLongestScanText = static_cast<std::size_t>(INT_MAX
 
 // KQDataQueryLanguage::parse, refusing a text whose scanned form (up to its
 // first NUL, documents replaced by their placeholders) holds more than
-// longestScanText bytes.
+// longestScanText bytes; diagnostics, when given, as the overload of
+// KQDataQueryLanguage::parse fills them.
 bool parseStatement(const kq_utf8string& text, KQDataQueryLanguage& out, kq_utf8string* error,
-                    std::size_t longestScanText);
+                    std::size_t longestScanText, std::vector<KQDiagnostic>* diagnostics = nullptr);
 
 }  // namespace kqdql
 

@@ -38,6 +38,7 @@ int QueryScanner::finishQuotedText(char** value) {
       return reportError("internal parse error in literal string type definition");
   }
   *value = copyText(literal_.data(), literal_.size());
+  quotedEnd_ = lastMatch_;
   return code;
 }
 
@@ -46,20 +47,24 @@ int QueryScanner::reportInvalidByte(char byte) {
   // sequence, so the message goes by its length.
   char message[] = "Invalid character in input '?'";
   message[sizeof message - 3] = byte;
-  errors_.add(line_, std::string_view(message, sizeof message - 1));
+  errors_.add(line_, std::string_view(message, sizeof message - 1), lastTokenPlace());
   return TokenError;
 }
 
-int QueryScanner::reportUnterminated(const char* what) {
+int QueryScanner::reportUnterminated(const char* what, const char* start) {
+  // The construct runs to the end of the text.
+  const auto offset = static_cast<std::size_t>(start - base_);
   finish();
   std::string message(what);
   message += '\'';
-  return reportError(message.c_str());
+  errors_.add(line_, message, {offset, endOffset_ - offset, endOffset_});
+  return TokenError;
 }
 
 void QueryScanner::finish() noexcept {
   // At the end of the input the most recent match is empty.
   lastMatchLength_ = 0;
+  endOffset_ = buffer_.length();
   textAfterComma_ = "";
   finished_ = true;
   // The engine reads no more of its buffer, which goes now rather than
@@ -77,14 +82,23 @@ void QueryScanner::countLineFeeds(const char* bytes, std::size_t count) noexcept
   }
 }
 
+ErrorPlace QueryScanner::lastTokenPlace() const noexcept {
+  if (finished_) return {endOffset_, 0, endOffset_};
+  if (lastMatch_ == nullptr) return {};
+  const auto end = static_cast<std::size_t>(lastMatch_ - base_) + lastMatchLength_;
+  const char* start = lastMatch_ == quotedEnd_ ? quotedStart_ : lastMatch_;
+  const auto offset = static_cast<std::size_t>(start - base_);
+  return {offset, end - offset, end};
+}
+
 int QueryScanner::reportError(const char* message) {
   if (message != nullptr && *message != '\0') {
-    errors_.add(line_, message);
+    errors_.add(line_, message, lastTokenPlace());
   } else {
     std::string text("syntax error detected on '");
     if (lastMatchLength_ != 0) text.append(lastMatch_, lastMatchLength_);
     text += '\'';
-    errors_.add(line_, text);
+    errors_.add(line_, text, lastTokenPlace());
   }
   return TokenError;
 }

@@ -55,6 +55,27 @@ class QueryScanner final : public QueryTokenSource {
   // The number of the line being scanned, from 1.
   int line() const noexcept { return line_; }
 
+  // The errors reported so far, each with its place.
+  const ErrorLines& errorLines() const noexcept { return errors_; }
+
+  // Where the token returned last stands in the text: a quoted text from
+  // its opening quote through its closing one; at the end of the input,
+  // the text's length and 0. Worked out only when asked for, from what
+  // the matching loop keeps anyway.
+  ErrorPlace lastTokenPlace() const noexcept;
+  // The same for a TokenComment: from its "/*" through its "*/".
+  ErrorPlace lastCommentPlace() const noexcept {
+    ErrorPlace place = lastTokenPlace();
+    place.offset = static_cast<std::size_t>(commentStart_ - base_);
+    place.length = place.scannedTo - place.offset;
+    return place;
+  }
+
+  // From now on a comment is returned as a token of its own, TokenComment,
+  // for tokenize; the parser never sees one.
+  void returnComments() noexcept { returnComments_ = true; }
+  static constexpr int TokenComment = 1000;
+
  private:
   // The matching loop, generated from QueryScanner.l.
   int scanToken(char** value, void* yyscanner);
@@ -62,7 +83,8 @@ class QueryScanner final : public QueryTokenSource {
   void appendCodeUnit(const char* digits, std::size_t count);
   int finishQuotedText(char** value);
   int reportInvalidByte(char byte);
-  int reportUnterminated(const char* what);
+  // An unterminated quoted text or comment, opened at start.
+  int reportUnterminated(const char* what, const char* start);
   // The end of the input is reached: nothing more is scanned.
   void finish() noexcept;
   void countLineFeeds(const char* bytes, std::size_t count) noexcept;
@@ -91,9 +113,19 @@ class QueryScanner final : public QueryTokenSource {
   // end marker is behind the last one.
   void recordTextAfterComma(const char* matchEnd) noexcept { textAfterComma_ = matchEnd + 1; }
 
-  // The most recent match, for the "syntax error detected on" message.
+  // The most recent match, for the "syntax error detected on" message
+  // and for the place of the token returned last.
   const char* lastMatch_ = nullptr;
   std::size_t lastMatchLength_ = 0;
+  // The text scanned; gone once finished_, when endOffset_ is its length.
+  const char* base_ = nullptr;
+  std::size_t endOffset_ = 0;
+  // The opening quote of the latest quoted text, and its closing quote
+  // once it is returned; the opening of the latest comment.
+  const char* quotedStart_ = nullptr;
+  const char* quotedEnd_ = nullptr;
+  const char* commentStart_ = nullptr;
+  bool returnComments_ = false;
   const char* textAfterComma_ = "";
   // Set once the end of the input, or an unterminated text, was reached.
   bool finished_ = false;

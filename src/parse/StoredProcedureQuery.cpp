@@ -6,6 +6,7 @@
 #include "Aliasing.h"
 #include "KQDataQueryLanguage.h"
 #include "KQStoredProcedure.h"
+#include "parse/QueryDiagnostics.h"
 #include "parse/StoredProcedureSpecs.h"
 
 namespace {
@@ -36,31 +37,42 @@ int countCustomParameters(const KQStoredProcedure& procedure) {
 }
 
 bool readProcedure(const kq_utf8string& text, std::vector<KQDataQueryLanguage::Column>& columns,
-                   KQStoredProcedure& procedure, kq_utf8string* error) {
+                   KQStoredProcedure& procedure, kq_utf8string* error,
+                   kqdql::QueryDiagnostics& diagnostics) {
   if (!KQDataQueryLanguage::isStoredProcedureDQL(text)) {
     setError(error, kNotAProcedureQuery);
+    diagnostics.add(kNotAProcedureQuery, 0, text.length());
     return false;
   }
   KQDataQueryLanguage statement;
   kq_utf8string parseError;
-  if (!KQDataQueryLanguage::parse(text, statement, &parseError)) {
+  if (!KQDataQueryLanguage::parse(text, statement, &parseError, diagnostics.list())) {
     if (error != nullptr && !parseError.empty()) *error = parseError;
     return false;
   }
   if (statement.tables().empty()) {
     setError(error, kNoTable);
+    diagnostics.add(kNoTable, 0, text.length());
     return false;
   }
+  const kq_utf8string& name = statement.tables().front().name;
   if (statement.tables().size() > 1) {
     setError(error, kMoreThanOneTable);
+    diagnostics.addAboutDocument(kMoreThanOneTable, statement.tables()[1].name, 1);
     return false;
   }
-  if (!KQStoredProcedure::parse(statement.tables().front().name, procedure)) {
+  std::vector<KQDiagnostic> inDocument;
+  kq_utf8string readerError;
+  if (!KQStoredProcedure::parse(name, procedure, &readerError,
+                                diagnostics.list() != nullptr ? &inDocument : nullptr)) {
     setError(error, kUnreadableProcedure);
+    diagnostics.addAboutDocument(kUnreadableProcedure, name, 0);
+    diagnostics.addFromDocument(inDocument, name);
     return false;
   }
   if (!procedure.isValid()) {
     setError(error, kInvalidProcedure);
+    diagnostics.addAboutDocument(kInvalidProcedure, name, 0);
     return false;
   }
   procedure.nbCustomParams(countCustomParameters(procedure));
@@ -87,6 +99,14 @@ bool KQDataQueryLanguage::getStoredProcedureDQLSpec(const kq_utf8string& text,
                                                     std::vector<Column>& columns,
                                                     KQStoredProcedure& procedure,
                                                     kq_utf8string* error) {
+  return getStoredProcedureDQLSpec(text, columns, procedure, error, nullptr);
+}
+
+bool KQDataQueryLanguage::getStoredProcedureDQLSpec(const kq_utf8string& text,
+                                                    std::vector<Column>& columns,
+                                                    KQStoredProcedure& procedure,
+                                                    kq_utf8string* error,
+                                                    std::vector<KQDiagnostic>* diagnostics) {
   // A text that is one of those cleared below is read from a copy; when
   // none can be made, the call fails below without reading it.
   const bool aliased = &text == error || kqdql::isInList(&text, columns) ||
@@ -94,16 +114,19 @@ bool KQDataQueryLanguage::getStoredProcedureDQLSpec(const kq_utf8string& text,
                        kqdql::isInList(&text, procedure.parameters());
   kq_utf8string copy;
   if (aliased && kqdql::copyArgument(text, copy)) {
-    return getStoredProcedureDQLSpec(copy, columns, procedure, error);
+    return getStoredProcedureDQLSpec(copy, columns, procedure, error, diagnostics);
   }
   procedure.clear();
   columns.clear();
   if (error != nullptr) error->clear();
+  if (diagnostics != nullptr) diagnostics->clear();
   try {
-    if (!aliased && readProcedure(text, columns, procedure, error)) return true;
+    kqdql::QueryDiagnostics placed(text, diagnostics);
+    if (!aliased && readProcedure(text, columns, procedure, error, placed)) return true;
   } catch (...) {
     // Whatever message was being written is not the reason.
     if (error != nullptr) error->clear();
+    if (diagnostics != nullptr) diagnostics->clear();
   }
   procedure.clear();
   columns.clear();

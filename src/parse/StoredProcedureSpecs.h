@@ -44,6 +44,14 @@ std::string placeholderName(std::size_t index);
 // otherwise count.
 std::size_t placeholderIndex(std::string_view name, std::size_t count) noexcept;
 
+// A stretch of the caller's text that the scan text holds as one
+// placeholder name: a replaced occurrence of a document.
+struct LiftedStretch {
+  std::size_t offset;  // in the caller's text
+  std::size_t length;
+  std::size_t placeholderLength;
+};
+
 // The text the scanner reads: text with each document replaced, wherever
 // it occurs, by the placeholder of its index (documents in list order; a
 // document that occurs twice takes the placeholder of its first index),
@@ -52,6 +60,10 @@ std::size_t placeholderIndex(std::string_view name, std::size_t count) noexcept;
 // replacements made one after another, in one pass over the start markers
 // (DocumentLifting.cpp says what that costs).
 ScanBuffer makeScanText(std::string_view text, const std::vector<DocumentSpan>& documents);
+// The same; stretches, when given, receives the replaced stretches in the
+// order of the text.
+ScanBuffer makeScanText(std::string_view text, const std::vector<DocumentSpan>& documents,
+                        std::vector<LiftedStretch>* stretches);
 
 }  // namespace kqdql
 

@@ -4,6 +4,7 @@
 // each step is written once for either.
 #include "Aliasing.h"
 #include "KQStoredProcedure.h"
+#include "parse/TextPositions.h"
 #include "procedure/StoredProcedureXmlHandler.h"
 
 using kqdql::StoredProcedureXmlHandler;
@@ -63,6 +64,31 @@ bool readDocument(const kq_utf8string& text, Target& target) {
   return parsed;
 }
 
+// The same, with the reason of a failure when asked for.
+template <typename Target>
+bool readDocument(const kq_utf8string& text, Target& target, kq_utf8string* error,
+                  std::vector<KQDiagnostic>* diagnostics) {
+  if (error != nullptr) error->clear();
+  if (diagnostics != nullptr) diagnostics->clear();
+  target.clear();
+  StoredProcedureXmlHandler handler(&target);
+  if (handler.parseText(text)) return true;
+  target.clear();
+  try {
+    if (error != nullptr) error->str().assign(handler.failure());
+    if (diagnostics != nullptr) {
+      diagnostics->push_back(kqdql::diagnosticAt(std::string_view(text.data(), text.length()),
+                                                 handler.failureOffset(), handler.failureLength(),
+                                                 handler.failure()));
+    }
+  } catch (...) {
+    // Out of memory for the reason: the result stands without it.
+    if (error != nullptr) error->clear();
+    if (diagnostics != nullptr) diagnostics->clear();
+  }
+  return false;
+}
+
 }  // namespace
 
 KQStoredProcedure::KQStoredProcedure(const char* text) {
@@ -101,4 +127,15 @@ bool KQStoredProcedure::parse(const kq_utf8string& text, KQStoredProcedure& proc
 
 bool KQStoredProcedure::Parameter::parse(const kq_utf8string& text, Parameter& parameter) {
   return readDocument(text, parameter);
+}
+
+bool KQStoredProcedure::parse(const kq_utf8string& text, KQStoredProcedure& procedure,
+                              kq_utf8string* error, std::vector<KQDiagnostic>* diagnostics) {
+  return readDocument(text, procedure, error, diagnostics);
+}
+
+bool KQStoredProcedure::Parameter::parse(const kq_utf8string& text, Parameter& parameter,
+                                         kq_utf8string* error,
+                                         std::vector<KQDiagnostic>* diagnostics) {
+  return readDocument(text, parameter, error, diagnostics);
 }

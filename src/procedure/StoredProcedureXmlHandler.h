@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "KQStoredProcedure.h"
@@ -40,6 +41,13 @@ class StoredProcedureXmlHandler : public KQXmlParser {
   // the text is not well-formed or breaks a descriptor rule, or on any
   // error raised while reading: nothing leaves it.
   bool parseText(const kq_utf8string& text);
+  // Why the last parseText failed: the reader's message, or the XML
+  // parser's description of a text that is not well-formed; and where, in
+  // bytes of the text: the start tag that broke a rule, or the place where
+  // the text stopped being well-formed (a length of 0 at its end).
+  const std::string& failure() const noexcept { return failure_; }
+  std::size_t failureOffset() const noexcept { return failureOffset_; }
+  std::size_t failureLength() const noexcept { return failureLength_; }
 
   // Handles one start tag of the document: "Procedure", "Option" and
   // "Parameter" fill the target; anything else is ignored. Raises
@@ -90,6 +98,10 @@ class StoredProcedureXmlHandler : public KQXmlParser {
   // The first parameters of the procedure, known to be valid.
   std::size_t validParameters_ = 0;
   kq_utf8string scratch_;
+  std::string failure_;
+  std::size_t failureOffset_ = 0;
+  std::size_t failureLength_ = 0;
+  void noteFailure(const char* message, std::size_t textLength, bool notWellFormed);
 };
 
 }  // namespace kqdql

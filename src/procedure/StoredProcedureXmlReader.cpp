@@ -52,19 +52,43 @@ bool isEmpty(const char* text) { return text == nullptr || *text == '\0'; }
 
 }  // namespace
 
-bool StoredProcedureXmlHandler::parseText(const kq_utf8string& text) {
+void StoredProcedureXmlHandler::noteFailure(const char* message, std::size_t textLength,
+                                            bool notWellFormed) {
   try {
-    const char* bytes = text.c_str();
-    std::size_t count = std::strlen(bytes);
+    failure_.assign(message != nullptr ? message : "");
+  } catch (...) {
+    failure_.clear();
+  }
+  const long long at = ErrorByteIndex();
+  failureOffset_ = at < 0 ? 0 : static_cast<std::size_t>(at);
+  if (failureOffset_ > textLength) failureOffset_ = textLength;
+  failureLength_ = static_cast<std::size_t>(ErrorByteCount());
+  // A well-formedness error is a place: the byte where it was found.
+  if (notWellFormed) failureLength_ = failureOffset_ < textLength ? 1 : 0;
+  if (failureLength_ > textLength - failureOffset_) failureLength_ = textLength - failureOffset_;
+}
+
+bool StoredProcedureXmlHandler::parseText(const kq_utf8string& text) {
+  const char* bytes = text.c_str();
+  const std::size_t length = std::strlen(bytes);
+  try {
+    std::size_t count = length;
     // Parse counts in unsigned: a longer text goes in parts.
     constexpr std::size_t kMaxPart = UINT_MAX;
-    while (count > kMaxPart) {
-      if (!Parse(bytes, static_cast<unsigned>(kMaxPart), false)) return false;
+    bool parsed = true;
+    while (parsed && count > kMaxPart) {
+      parsed = Parse(bytes, static_cast<unsigned>(kMaxPart), false);
       bytes += kMaxPart;
       count -= kMaxPart;
     }
-    return Parse(bytes, static_cast<unsigned>(count), true);
+    if (parsed) parsed = Parse(bytes, static_cast<unsigned>(count), true);
+    if (!parsed) noteFailure(ErrorString(), length, true);
+    return parsed;
+  } catch (const std::exception& error) {
+    noteFailure(error.what(), length, false);
+    return false;
   } catch (...) {
+    noteFailure("", length, false);
     return false;
   }
 }

@@ -135,11 +135,12 @@ const EntryFailRow kEntryFailRows[] = {
     {"start_tag_without_closing_tag", "SELECT a FROM <Procedure name=\"b\"><Parameter name=\"x\"/>",
      "parse error (line 1): parse error\n"
      "parse error (line 1): Invalid syntax in table expression\n"},
-    // Line feeds inside a lifted document do not count.
+    // Line numbers count the caller's lines, those inside a lifted
+    // document included.
     {"lines_counted_after_replacement", "SELECT a FROM\n<Procedure\nname=\"p\"\n/> WHERE",
-     "parse error (line 2): The WHERE clause is not supported in stored procedure queries\n"},
+     "parse error (line 4): The WHERE clause is not supported in stored procedure queries\n"},
     {"refused_clause_with_document", "SELECT a FROM " + kWithChildren + " ORDER BY a",
-     "parse error (line 1): The ORDER BY clause is not supported in stored procedure queries\n"},
+     "parse error (line 3): The ORDER BY clause is not supported in stored procedure queries\n"},
     {"nul_cuts_the_query_short", "SELECT a\0 FROM t"s,
      "parse error (line 1): parse error\n"
      "parse error (line 1): Invalid syntax in SELECT clause\n"},

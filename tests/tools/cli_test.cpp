@@ -165,35 +165,80 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  1,
                  "",
-                 "parse error (line 1): Invalid character in input '?'\n"},
-        TextCase{"ParseRefusesWhere",
-                 {"parse", "SELECT a FROM t WHERE a = 1"},
+                 "<text>:1:17: error: Invalid character in input '?'\n"
+                 "SELECT a FROM t ?\n"
+                 "                ^\n"},
+        TextCase{
+            "ParseRefusesWhere",
+            {"parse", "SELECT a FROM t WHERE a = 1"},
+            "",
+            1,
+            "",
+            "<text>:1:17: error: The WHERE clause is not supported in stored procedure queries\n"
+            "SELECT a FROM t WHERE a = 1\n"
+            "                ^~~~~~~~~~~\n"},
+        // Tabs stay so that the caret lines up; control bytes are escaped.
+        TextCase{"ParseRefusalShowsTheLineWithACaret",
+                 {"parse", "SELECT a,\n\t\x01 FROM t"},
                  "",
                  1,
                  "",
-                 "parse error (line 1): The WHERE clause is not supported in stored procedure "
-                 "queries\n"},
+                 "<text>:2:2: error: Invalid character in input '\\x01'\n"
+                 "\t\\x01 FROM t\n"
+                 "\t^~~~\n"
+                 "<text>:2:2: error: parse error\n"
+                 "\t\\x01 FROM t\n"
+                 "\t^~~~\n"
+                 "expected: name, quoted text, (\n"
+                 "<text>:2:2: error: Invalid syntax in column expression\n"
+                 "\t\\x01 FROM t\n"
+                 "\t^~~~\n"},
+        TextCase{"TokensOnePerLine",
+                 {"tokens", "SELECT a /* c */\nFROM 't"},
+                 "",
+                 0,
+                 "1:1 keyword SELECT\n"
+                 "1:8 name a\n"
+                 "1:10 comment /* c */\n"
+                 "2:1 keyword FROM\n"
+                 "2:6 invalid 't\n",
+                 ""},
         TextCase{"ParseRefusesEmptyText",
                  {"parse", ""},
                  "",
                  1,
                  "",
-                 "parse error (line 1): parse error\n"
-                 "parse error (line 1): Data query syntax not supported\n"},
+                 "<text>:1:1: error: parse error\n"
+                 "\n"
+                 "^\n"
+                 "expected: name, quoted text, (, SELECT\n"
+                 "<text>:1:1: error: Data query syntax not supported\n"
+                 "\n"
+                 "^\n"},
         TextCase{"ParseRefusalCountsLines",
                  {"parse", "-"},
                  "SELECT a\nFROM",
                  1,
                  "",
-                 "parse error (line 2): parse error\n"
-                 "parse error (line 2): Invalid syntax in table expression\n"},
+                 "<stdin>:2:5: error: parse error\n"
+                 "FROM\n"
+                 "    ^\n"
+                 "expected: name, quoted text, (\n"
+                 "<stdin>:2:5: error: Invalid syntax in table expression\n"
+                 "FROM\n"
+                 "    ^\n"},
         TextCase{"ParseTextAfterDoubleDash",
                  {"parse", "--", "-t"},
                  "",
                  1,
                  "",
-                 "parse error (line 1): parse error\n"
-                 "parse error (line 1): Data query syntax not supported\n"},
+                 "<text>:1:1: error: parse error\n"
+                 "-t\n"
+                 "^\n"
+                 "expected: name, quoted text, (, SELECT\n"
+                 "<text>:1:1: error: Data query syntax not supported\n"
+                 "-t\n"
+                 "^\n"},
         TextCase{"ProcedureDocument",
                  {"procedure", "<Procedure name=\"P\"/>"},
                  "",
@@ -218,9 +263,26 @@ INSTANTIATE_TEST_SUITE_P(
                  "document:\n"
                  "  <Parameter name=\"day\" type=\"Date\" value=\"2008-01-01\" mode=\"InOut\"/>\n",
                  ""},
-        TextCase{
-            "ProcedureRefusesUnnamed", {"procedure", "<Procedure/>"}, "", 1, "", kNotADocument},
-        TextCase{"ProcedureRefusesNonXml", {"procedure", "not xml"}, "", 1, "", kNotADocument},
+        TextCase{"ProcedureRefusesUnnamed",
+                 {"procedure", "<Procedure/>"},
+                 "",
+                 1,
+                 "",
+                 "<text>:1:1: error: invalid xml stored procedure specification\n"
+                 "<Procedure/>\n"
+                 "^~~~~~~~~~~~\n"
+                 "not a valid procedure or parameter document: it must be well-formed XML with a "
+                 "named Procedure element or a valid Parameter element\n"},
+        TextCase{"ProcedureRefusesNonXml",
+                 {"procedure", "not xml"},
+                 "",
+                 1,
+                 "",
+                 "<text>:1:1: error: syntax error\n"
+                 "not xml\n"
+                 "^\n"
+                 "not a valid procedure or parameter document: it must be well-formed XML with a "
+                 "named Procedure element or a valid Parameter element\n"},
         TextCase{"ProcedureRefusesCutShort",
                  {"procedure",
                   "<Procedure name=\"P\"><Parameter name=\"x\" type=\"Float64\" "
@@ -228,13 +290,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  1,
                  "",
-                 kNotADocument},
+                 "<text>:1:68: error: no element found\n"
+                 "<Procedure name=\"P\"><Parameter name=\"x\" type=\"Float64\" mode=\"Out\"/>\n"
+                 "                                                                   ^\n"
+                 "not a valid procedure or parameter document: it must be well-formed XML with a "
+                 "named Procedure element or a valid Parameter element\n"},
         TextCase{"ProcedureRefusesParameterWithoutValue",
                  {"procedure", "<Parameter name=\"p\" type=\"String\"/>"},
                  "",
                  1,
                  "",
-                 kNotADocument},
+                 "<text>:1:1: error: invalid xml parameter definition\n"
+                 "<Parameter name=\"p\" type=\"String\"/>\n"
+                 "^~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~\n"
+                 "not a valid procedure or parameter document: it must be well-formed XML with a "
+                 "named Procedure element or a valid Parameter element\n"},
         TextCase{"ProcedureRefusesOtherRoot", {"procedure", "<Other/>"}, "", 1, "", kNotADocument},
         TextCase{"SpQuery",
                  {"spquery", kSpQueryText},
@@ -290,32 +360,46 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  1,
                  "",
-                 "This query specification is not a stored procedure query\n"},
+                 "<text>:1:1: error: This query specification is not a stored procedure query\n"
+                 "SELECT a FROM t\n"
+                 "^~~~~~~~~~~~~~~\n"},
         TextCase{"SpQueryRefusesTwoProcedures",
                  {"spquery", "SELECT a FROM <Procedure name=\"P\"/>, <Procedure name=\"Q\"/>"},
                  "",
                  1,
                  "",
-                 kTwoProcedures},
+                 "<text>:1:38: error: Not support the execution of more than one stored procedure "
+                 "in one query specification\n"
+                 "SELECT a FROM <Procedure name=\"P\"/>, <Procedure name=\"Q\"/>\n"
+                 "                                     ^~~~~~~~~~~~~~~~~~~~~\n"},
         TextCase{"SpQueryRefusesUnreadableDocument",
                  {"spquery", "SELECT a FROM <Procedure/>"},
                  "",
                  1,
                  "",
-                 "Unable to parse stored procedure specification\n"},
+                 "<text>:1:15: error: Unable to parse stored procedure specification\n"
+                 "SELECT a FROM <Procedure/>\n"
+                 "              ^~~~~~~~~~~~\n"
+                 "<text>:1:15: error: invalid xml stored procedure specification\n"
+                 "SELECT a FROM <Procedure/>\n"
+                 "              ^~~~~~~~~~~~\n"},
         TextCase{"SpQueryRefusesInvalidProcedure",
                  {"spquery", "SELECT a FROM <Procedurex name=\"P\"/>"},
                  "",
                  1,
                  "",
-                 "Invalid stored procedure specification\n"},
-        TextCase{"SpQueryRefusesClause",
-                 {"spquery", "SELECT a FROM <Procedure name=\"P\"/> GROUP BY a"},
-                 "",
-                 1,
-                 "",
-                 "parse error (line 1): The GROUP BY clause is not supported in stored procedure "
-                 "queries\n"}),
+                 "<text>:1:15: error: Invalid stored procedure specification\n"
+                 "SELECT a FROM <Procedurex name=\"P\"/>\n"
+                 "              ^~~~~~~~~~~~~~~~~~~~~~\n"},
+        TextCase{
+            "SpQueryRefusesClause",
+            {"spquery", "SELECT a FROM <Procedure name=\"P\"/> GROUP BY a"},
+            "",
+            1,
+            "",
+            "<text>:1:37: error: The GROUP BY clause is not supported in stored procedure queries\n"
+            "SELECT a FROM <Procedure name=\"P\"/> GROUP BY a\n"
+            "                                    ^~~~~~~~~~\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -487,8 +571,28 @@ TEST(CliJson, RefusalGoesIntoTheObject) {
     EXPECT_EQ(json.at("command").get<std::string>(), row.command);
     EXPECT_FALSE(json.at("accepted").get<bool>());
     EXPECT_EQ(json.at("error").get<std::string>(), row.error);
-    EXPECT_EQ(json.size(), 3u) << run.out;
+    // Beside the message, its places.
+    const Json& errors = json.at("errors");
+    ASSERT_EQ(errors.size(), 1u) << run.out;
+    EXPECT_EQ(errors.at(0).at("line").get<std::int64_t>(), 1);
+    EXPECT_EQ(errors.at(0).at("column").get<std::int64_t>(),
+              1 + errors.at(0).at("offset").get<std::int64_t>());
+    EXPECT_TRUE(errors.at(0).at("expected").is_array());
+    EXPECT_EQ(json.size(), 4u) << run.out;
   }
+}
+
+TEST(CliJson, TokensGiveKindPlaceAndText) {
+  const ToolRun run = kqdql({"tokens", "--json", "a <Procedure name=\"p\"/>"});
+  ASSERT_EQ(run.exitCode, 0) << describe(run);
+  const Json json = jsonOf(run);
+  EXPECT_EQ(json.at("command").get<std::string>(), "tokens");
+  const Json& tokens = json.at("tokens");
+  ASSERT_EQ(tokens.size(), 2u);
+  EXPECT_EQ(tokens.at(1).at("kind").get<std::string>(), "document");
+  EXPECT_EQ(tokens.at(1).at("offset").get<std::int64_t>(), 2);
+  EXPECT_EQ(tokens.at(1).at("length").get<std::int64_t>(), 21);
+  EXPECT_EQ(tokens.at(1).at("text").get<std::string>(), "<Procedure name=\"p\"/>");
 }
 
 TEST(CliJson, ControlCharactersAndQuotesAreEscaped) {
@@ -499,13 +603,14 @@ TEST(CliJson, ControlCharactersAndQuotesAreEscaped) {
 }
 
 // The library's message names the refused byte, which on its own is not
-// UTF-8 (the lead byte of a two-byte sequence); the text output passes it
-// through, the JSON output replaces it.
+// UTF-8 (the lead byte of a two-byte sequence); the text output shows it
+// escaped, the JSON output replaces it.
 TEST(CliJson, BytesThatAreNotUtf8BecomeReplacementCharacters) {
   const std::string query = "SELECT a\xc3\xa9 FROM t";
   const ToolRun text = kqdql({"parse", query});
   EXPECT_EQ(text.exitCode, 1) << describe(text);
-  EXPECT_NE(text.err.find("Invalid character in input '\xc3'"), std::string::npos) << text.err;
+  EXPECT_NE(text.err.find("Invalid character in input '\\xC3'"), std::string::npos) << text.err;
+  EXPECT_EQ(text.err.find("input '\xc3'"), std::string::npos) << text.err;
 
   const ToolRun run = kqdql({"parse", "--json", query});
   EXPECT_EQ(run.exitCode, 1) << describe(run);
@@ -671,7 +776,8 @@ TEST(CliInput, DeepNestingIsRefused) {
   const ToolRun run = kqdql({"parse", "-"}, std::string(20000, '(') + "SELECT a FROM t");
   ASSERT_TRUE(run.exited) << describe(run);
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "parse error (line 1): parser stack overflow\n");
+  EXPECT_EQ(run.err.rfind("<stdin>:1:9999: error: parser stack overflow\n", 0), 0u)
+      << run.err.substr(0, 200);
 }
 
 TEST(CliInput, OnlyTheTextBeforeTheFirstNulCounts) {

@@ -14,7 +14,8 @@ constexpr const char kNotADocument[] =
 
 ParseOutcome runParse(const std::string& input) {
   ParseOutcome outcome;
-  outcome.accepted = KQDataQueryLanguage::parse(input, outcome.statement, &outcome.error);
+  outcome.accepted =
+      KQDataQueryLanguage::parse(input, outcome.statement, &outcome.error, &outcome.diagnostics);
   if (!outcome.accepted) return outcome;
   for (const auto& table : outcome.statement.tables())
     outcome.procedureTables.push_back(KQDataQueryLanguage::isStoredProcedureDQL(table.name));
@@ -35,6 +36,9 @@ ProcedureOutcome runProcedure(const std::string& input) {
     outcome.kind = ProcedureOutcome::Kind::Parameter;
     outcome.written = KQStoredProcedure::Parameter::toString(outcome.parameter, outcome.document);
   } else {
+    // Why the procedure reading failed, when the text did not read at all.
+    kq_utf8string reason;
+    KQStoredProcedure::parse(text, outcome.procedure, &reason, &outcome.diagnostics);
     outcome.procedure.clear();
     outcome.parameter.clear();
     outcome.error = kNotADocument;
@@ -47,7 +51,7 @@ ProcedureOutcome runProcedure(const std::string& input) {
 SpQueryOutcome runSpQuery(const std::string& input) {
   SpQueryOutcome outcome;
   outcome.accepted = KQDataQueryLanguage::getStoredProcedureDQLSpec(
-      input, outcome.columns, outcome.procedure, &outcome.error);
+      input, outcome.columns, outcome.procedure, &outcome.error, &outcome.diagnostics);
   if (!outcome.accepted) return outcome;
   // The procedure reading does not give the alias; the same text parses as
   // a query with the document as its one table.
@@ -55,6 +59,19 @@ SpQueryOutcome runSpQuery(const std::string& input) {
   if (KQDataQueryLanguage::parse(input, statement) && statement.tables().size() == 1)
     outcome.tableAlias = statement.tables().front().alias;
   return outcome;
+}
+
+TokensOutcome runTokens(const std::string& input) {
+  TokensOutcome outcome;
+  KQDataQueryLanguage::tokenize(input, outcome.tokens);
+  return outcome;
+}
+
+std::string tokenKindName(KQToken::Kind kind) {
+  static const char* const kNames[] = {"keyword",     "name",    "quoted",   "number", "operator",
+                                       "punctuation", "comment", "document", "invalid"};
+  if (kind >= 0 && kind < static_cast<int>(sizeof kNames / sizeof kNames[0])) return kNames[kind];
+  return std::to_string(static_cast<int>(kind));
 }
 
 std::string paramTypeName(KQStoredProcedure::ParamType type) {

@@ -19,8 +19,9 @@ struct ParseOutcome {
   // One flag per table of the statement: its name is a procedure document.
   std::vector<bool> procedureTables;
   bool rendered = false;
-  kq_utf8string dql;    // the DQL the library renders from the statement
-  kq_utf8string error;  // the library's error lines when refused
+  kq_utf8string dql;                      // the DQL the library renders from the statement
+  kq_utf8string error;                    // the library's error lines when refused
+  std::vector<KQDiagnostic> diagnostics;  // one per error line
 };
 
 struct ProcedureOutcome {
@@ -33,6 +34,7 @@ struct ProcedureOutcome {
   bool written = false;
   kq_utf8string document;  // the document the library writes back
   kq_utf8string error;
+  std::vector<KQDiagnostic> diagnostics;  // the reader's, for a text that does not read
 };
 
 struct SpQueryOutcome {
@@ -41,9 +43,16 @@ struct SpQueryOutcome {
   kq_utf8string tableAlias;  // the alias of the procedure document, if any
   KQStoredProcedure procedure;
   kq_utf8string error;
+  std::vector<KQDiagnostic> diagnostics;
+};
+
+struct TokensOutcome {
+  bool accepted = true;  // tokenize never fails
+  std::vector<KQToken> tokens;
 };
 
 ParseOutcome runParse(const std::string& input);
+TokensOutcome runTokens(const std::string& input);
 ProcedureOutcome runProcedure(const std::string& input);
 SpQueryOutcome runSpQuery(const std::string& input);
 
@@ -51,6 +60,7 @@ SpQueryOutcome runSpQuery(const std::string& input);
 // them; a value outside the enumeration shows as its number.
 std::string paramTypeName(KQStoredProcedure::ParamType type);
 std::string paramModeName(KQStoredProcedure::ParamMode mode);
+std::string tokenKindName(KQToken::Kind kind);
 
 }  // namespace kqdql::cli
 

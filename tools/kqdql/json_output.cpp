@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "diagnostic_output.h"
 #include "json_writer.h"
 
 namespace kqdql::cli {
@@ -13,9 +14,13 @@ std::string_view view(const kq_utf8string& text) { return {text.data(), text.len
 // Opens the object with the members every command has; a refused input
 // also gets its message, and the object is then complete.
 bool beginOutcome(JsonWriter& json, std::string_view command, bool accepted,
-                  const kq_utf8string& error) {
+                  const kq_utf8string& error, const std::vector<KQDiagnostic>& diagnostics) {
   json.beginObject().key("command").string(command).key("accepted").boolean(accepted);
-  if (!accepted) json.key("error").string(view(error)).endObject();
+  if (!accepted) {
+    json.key("error").string(view(error));
+    writeErrors(json, diagnostics);
+    json.endObject();
+  }
   return accepted;
 }
 
@@ -83,7 +88,8 @@ void writeProcedure(JsonWriter& json, const KQStoredProcedure& procedure) {
 
 std::string toJson(const ParseOutcome& outcome) {
   JsonWriter json;
-  if (!beginOutcome(json, "parse", outcome.accepted, outcome.error)) return json.text();
+  if (!beginOutcome(json, "parse", outcome.accepted, outcome.error, outcome.diagnostics))
+    return json.text();
   const KQDataQueryLanguage& statement = outcome.statement;
   json.key("distinct")
       .boolean(statement.distinctType() == KQDataQueryLanguage::SelectDistinct)
@@ -109,7 +115,8 @@ std::string toJson(const ParseOutcome& outcome) {
 
 std::string toJson(const ProcedureOutcome& outcome) {
   JsonWriter json;
-  if (!beginOutcome(json, "procedure", outcome.accepted, outcome.error)) return json.text();
+  if (!beginOutcome(json, "procedure", outcome.accepted, outcome.error, outcome.diagnostics))
+    return json.text();
   if (outcome.kind == ProcedureOutcome::Kind::Procedure) {
     json.key("kind").string("procedure");
     writeProcedure(json, outcome.procedure);
@@ -123,12 +130,37 @@ std::string toJson(const ProcedureOutcome& outcome) {
 
 std::string toJson(const SpQueryOutcome& outcome) {
   JsonWriter json;
-  if (!beginOutcome(json, "spquery", outcome.accepted, outcome.error)) return json.text();
+  if (!beginOutcome(json, "spquery", outcome.accepted, outcome.error, outcome.diagnostics))
+    return json.text();
   writeColumns(json, outcome.columns);
   json.key("tableAlias").string(view(outcome.tableAlias));
   writeProcedure(json, outcome.procedure);
   json.key("nbCustomParams").integer(outcome.procedure.nbCustomParams());
   return json.endObject().text();
+}
+
+std::string toJson(const TokensOutcome& outcome, std::string_view text) {
+  JsonWriter json;
+  json.beginObject().key("command").string("tokens").key("accepted").boolean(true);
+  json.key("tokens").beginArray();
+  for (const KQToken& token : outcome.tokens) {
+    json.beginObject()
+        .key("kind")
+        .string(tokenKindName(token.kind))
+        .key("line")
+        .integer(token.line)
+        .key("column")
+        .integer(token.column)
+        .key("offset")
+        .integer(static_cast<std::int64_t>(token.offset))
+        .key("length")
+        .integer(static_cast<std::int64_t>(token.length))
+        .key("text")
+        .string(text.substr(token.offset, token.length))
+        .endObject();
+  }
+  json.endArray().endObject();
+  return json.text();
 }
 
 }  // namespace kqdql::cli

@@ -4,6 +4,7 @@
 #define KQDQL_TOOLS_JSON_OUTPUT_H
 
 #include <string>
+#include <string_view>
 
 #include "commands.h"
 
@@ -12,6 +13,8 @@ namespace kqdql::cli {
 std::string toJson(const ParseOutcome& outcome);
 std::string toJson(const ProcedureOutcome& outcome);
 std::string toJson(const SpQueryOutcome& outcome);
+// tokens [{"kind", "line", "column", "offset", "length", "text"}].
+std::string toJson(const TokensOutcome& outcome, std::string_view text);
 
 }  // namespace kqdql::cli
 

@@ -2,6 +2,7 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <type_traits>
 
 #include "commands.h"
 #include "input.h"
@@ -26,13 +27,31 @@ int inputError(const std::string& message) {
 }
 
 template <typename Outcome>
-int report(const Outcome& outcome, bool json) {
+int report(const Outcome& outcome, const Source& source, bool json) {
   if (json) {
-    std::cout << toJson(outcome) << '\n';
+    if constexpr (std::is_same_v<Outcome, TokensOutcome>) {
+      std::cout << toJson(outcome, source.text) << '\n';
+    } else {
+      std::cout << toJson(outcome) << '\n';
+    }
   } else {
-    printText(outcome, std::cout, std::cerr);
+    printText(outcome, source, std::cout, std::cerr);
   }
   return outcome.accepted ? ExitSuccess : ExitRefused;
+}
+
+// How a refusal names the input.
+std::string inputName(const Options& options) {
+  switch (options.source) {
+    case InputSource::File:
+      return options.argument;
+    case InputSource::StandardInput:
+      return "<stdin>";
+    case InputSource::Argument:
+    case InputSource::None:
+      break;
+  }
+  return "<text>";
 }
 
 int run(int argc, const char* const* argv) {
@@ -55,13 +74,17 @@ int run(int argc, const char* const* argv) {
     options.source = InputSource::StandardInput;
   }
   if (!readInput(options, input, error)) return inputError(error);
+  const std::string name = inputName(options);
+  const Source source{name, input};
   switch (options.command) {
     case Command::Parse:
-      return report(runParse(input), options.json);
+      return report(runParse(input), source, options.json);
     case Command::Procedure:
-      return report(runProcedure(input), options.json);
+      return report(runProcedure(input), source, options.json);
     case Command::SpQuery:
-      return report(runSpQuery(input), options.json);
+      return report(runSpQuery(input), source, options.json);
+    case Command::Tokens:
+      return report(runTokens(input), source, options.json);
     case Command::None:
       break;
   }

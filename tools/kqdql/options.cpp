@@ -12,6 +12,7 @@ constexpr const char kUsageNext[] = "  or:  ";
 constexpr const char kUsageParse[] = "kqdql parse [--json] [TEXT | -f FILE | -]\n";
 constexpr const char kUsageProcedure[] = "kqdql procedure [--json] [TEXT | -f FILE | -]\n";
 constexpr const char kUsageSpQuery[] = "kqdql spquery [--json] [TEXT | -f FILE | -]\n";
+constexpr const char kUsageTokens[] = "kqdql tokens [--json] [TEXT | -f FILE | -]\n";
 constexpr const char kUsageHelp[] = "kqdql help [COMMAND]\n";
 constexpr const char kUsageOptions[] = "kqdql --help | --version\n";
 
@@ -31,6 +32,9 @@ constexpr const char kAboutSpQuery[] =
     "             holds a procedure document); show its columns, the table's\n"
     "             alias, the procedure, its parameters and the custom-parameter\n"
     "             count\n";
+constexpr const char kAboutTokens[] =
+    "  tokens     show the tokens of a DQL text as an editor colours them,\n"
+    "             comments and procedure documents included\n";
 constexpr const char kAboutHelp[] =
     "  help       print the help of one command (COMMAND --help does the same)\n";
 
@@ -73,6 +77,15 @@ constexpr const char kTextSpQuery[] =
     "             has one, \"procedure:\" with the fields that are not empty (and\n"
     "             the active flux unless it is -1), \"parameters:\" as above, then\n"
     "             \"custom parameters: N\"\n";
+constexpr const char kTextTokens[] =
+    "  tokens     one line per token: \"LINE:COLUMN KIND TEXT\", KIND one of keyword,\n"
+    "             name, quoted, number, operator, punctuation, comment, document,\n"
+    "             invalid\n";
+constexpr const char kTextRefusal[] =
+    "  A refusal shows each error as \"INPUT:LINE:COLUMN: error: MESSAGE\" (INPUT\n"
+    "  the file, <stdin> or <text>), the line of input with a caret line under\n"
+    "  the place, and \"expected: ...\" after a syntax error; control bytes and\n"
+    "  bytes that are not UTF-8 are shown as \\xHH.\n";
 constexpr const char kTextNone[] = "  A list without items is shown as \"none\" after its label.\n";
 
 constexpr const char kJsonHeading[] =
@@ -80,7 +93,8 @@ constexpr const char kJsonHeading[] =
     "JSON output (for scripts; texts byte for byte, bytes that are not UTF-8 as\n"
     "U+FFFD):\n"
     "  {\"command\": ..., \"accepted\": true|false, ...}. When refused, \"error\"\n"
-    "  holds the message. When accepted:\n";
+    "  holds the message and \"errors\" [{\"line\", \"column\", \"offset\",\n"
+    "  \"length\", \"message\", \"expected\"}] its places. When accepted:\n";
 constexpr const char kJsonParse[] =
     "  parse      adds \"distinct\", \"allColumns\", \"columns\" [{\"name\", \"alias\"}],\n"
     "             \"tables\" [{\"name\", \"alias\", \"procedureDocument\"}] and \"dql\"\n";
@@ -89,6 +103,9 @@ constexpr const char kJsonProcedure[] =
     "             \"parameter\", and \"document\"\n";
 constexpr const char kJsonSpQuery[] =
     "  spquery    adds \"columns\", \"tableAlias\", \"procedure\" and \"nbCustomParams\"\n";
+constexpr const char kJsonTokens[] =
+    "  tokens     adds \"tokens\" [{\"kind\", \"line\", \"column\", \"offset\",\n"
+    "             \"length\", \"text\"}]\n";
 constexpr const char kJsonShapes[] =
     "  A procedure is {\"uid\", \"qualifier\", \"owner\", \"name\", \"type\",\n"
     "  \"activeFlux\", \"parameters\"}; a parameter {\"name\", \"type\", \"mode\",\n"
@@ -116,6 +133,8 @@ CommandHelp helpOf(Command command) {
       return {kUsageProcedure, kAboutProcedure, kTextProcedure, kJsonProcedure};
     case Command::SpQuery:
       return {kUsageSpQuery, kAboutSpQuery, kTextSpQuery, kJsonSpQuery};
+    case Command::Tokens:
+      return {kUsageTokens, kAboutTokens, kTextTokens, kJsonTokens};
     case Command::Parse:
     case Command::None:
       break;
@@ -130,6 +149,8 @@ bool commandFromName(const char* name, Command& command) {
     command = Command::Procedure;
   } else if (std::strcmp(name, "spquery") == 0) {
     command = Command::SpQuery;
+  } else if (std::strcmp(name, "tokens") == 0) {
+    command = Command::Tokens;
   } else {
     return false;
   }
@@ -214,22 +235,23 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
 
 std::string usageText() {
   return std::string(kUsageFirst) + kUsageParse + kUsageNext + kUsageProcedure + kUsageNext +
-         kUsageSpQuery + kUsageNext + kUsageHelp + kUsageNext + kUsageOptions;
+         kUsageSpQuery + kUsageNext + kUsageTokens + kUsageNext + kUsageHelp + kUsageNext +
+         kUsageOptions;
 }
 
 std::string helpText() {
   return usageText() + kSummary + kCommandsHeading + kAboutParse + kAboutProcedure + kAboutSpQuery +
-         kAboutHelp + kInput + kOptions + kTextHeading + kTextParse + kTextProcedure +
-         kTextSpQuery + kTextNone + kJsonHeading + kJsonParse + kJsonProcedure + kJsonSpQuery +
-         kJsonShapes + kExitStatus;
+         kAboutTokens + kAboutHelp + kInput + kOptions + kTextHeading + kTextParse +
+         kTextProcedure + kTextSpQuery + kTextTokens + kTextNone + kTextRefusal + kJsonHeading +
+         kJsonParse + kJsonProcedure + kJsonSpQuery + kJsonTokens + kJsonShapes + kExitStatus;
 }
 
 std::string commandHelpText(Command command) {
   if (command == Command::None) return helpText();
   const CommandHelp help = helpOf(command);
   return std::string(kUsageFirst) + help.usage + kSummary + kCommandsHeading + help.about + kInput +
-         kOptions + kTextHeading + help.text + kTextNone + kJsonHeading + help.json + kJsonShapes +
-         kExitStatus;
+         kOptions + kTextHeading + help.text + kTextNone + kTextRefusal + kJsonHeading + help.json +
+         kJsonShapes + kExitStatus;
 }
 
 }  // namespace kqdql::cli

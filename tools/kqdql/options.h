@@ -13,7 +13,7 @@ enum ExitStatus : int {
   ExitUsage = 2,    // bad command line or unreadable input
 };
 
-enum class Command { None, Parse, Procedure, SpQuery };
+enum class Command { None, Parse, Procedure, SpQuery, Tokens };
 
 enum class InputSource {
   None,

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "diagnostic_output.h"
+
 namespace kqdql::cli {
 
 namespace {
@@ -108,7 +110,13 @@ void printProcedure(std::ostream& out, const KQStoredProcedure& procedure, Empty
   for (const auto& parameter : procedure.parameters()) printParameter(out, parameter);
 }
 
-void printRefusal(std::ostream& err, const kq_utf8string& error) {
+// The library's diagnostics in the compiler form, or else its message.
+void printRefusal(std::ostream& err, const kq_utf8string& error,
+                  const std::vector<KQDiagnostic>& diagnostics, const Source& source) {
+  if (!diagnostics.empty()) {
+    printDiagnostics(err, source.name, source.text, diagnostics);
+    return;
+  }
   if (error.empty()) {
     err << "kqdql: the library refused the input without a message\n";
     return;
@@ -119,9 +127,10 @@ void printRefusal(std::ostream& err, const kq_utf8string& error) {
 
 }  // namespace
 
-void printText(const ParseOutcome& outcome, std::ostream& out, std::ostream& err) {
+void printText(const ParseOutcome& outcome, const Source& source, std::ostream& out,
+               std::ostream& err) {
   if (!outcome.accepted) {
-    printRefusal(err, outcome.error);
+    printRefusal(err, outcome.error, outcome.diagnostics, source);
     return;
   }
   const KQDataQueryLanguage& statement = outcome.statement;
@@ -138,9 +147,12 @@ void printText(const ParseOutcome& outcome, std::ostream& out, std::ostream& err
   printIndented(out, outcome.dql, "  ");
 }
 
-void printText(const ProcedureOutcome& outcome, std::ostream& out, std::ostream& err) {
+void printText(const ProcedureOutcome& outcome, const Source& source, std::ostream& out,
+               std::ostream& err) {
   if (!outcome.accepted) {
-    printRefusal(err, outcome.error);
+    // The reader's reason, then the tool's summary.
+    printDiagnostics(err, source.name, source.text, outcome.diagnostics);
+    printRefusal(err, outcome.error, {}, source);
     return;
   }
   if (outcome.kind == ProcedureOutcome::Kind::Procedure) {
@@ -157,15 +169,24 @@ void printText(const ProcedureOutcome& outcome, std::ostream& out, std::ostream&
   printIndented(out, outcome.document, "  ");
 }
 
-void printText(const SpQueryOutcome& outcome, std::ostream& out, std::ostream& err) {
+void printText(const SpQueryOutcome& outcome, const Source& source, std::ostream& out,
+               std::ostream& err) {
   if (!outcome.accepted) {
-    printRefusal(err, outcome.error);
+    printRefusal(err, outcome.error, outcome.diagnostics, source);
     return;
   }
   printColumns(out, outcome.columns);
   if (!outcome.tableAlias.empty()) out << "table alias: " << view(outcome.tableAlias) << '\n';
   printProcedure(out, outcome.procedure, EmptyFields::Left);
   out << "custom parameters: " << outcome.procedure.nbCustomParams() << '\n';
+}
+
+void printText(const TokensOutcome& outcome, const Source& source, std::ostream& out,
+               std::ostream&) {
+  for (const KQToken& token : outcome.tokens) {
+    out << token.line << ':' << token.column << ' ' << tokenKindName(token.kind) << ' '
+        << escapeForTerminal(source.text.substr(token.offset, token.length)) << '\n';
+  }
 }
 
 }  // namespace kqdql::cli

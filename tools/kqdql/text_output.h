@@ -4,14 +4,28 @@
 #define KQDQL_TOOLS_TEXT_OUTPUT_H
 
 #include <ostream>
+#include <string_view>
 
 #include "commands.h"
 
 namespace kqdql::cli {
 
-void printText(const ParseOutcome& outcome, std::ostream& out, std::ostream& err);
-void printText(const ProcedureOutcome& outcome, std::ostream& out, std::ostream& err);
-void printText(const SpQueryOutcome& outcome, std::ostream& out, std::ostream& err);
+// The input as a refusal shows it: its name (the file, "<stdin>" or
+// "<text>") and its bytes.
+struct Source {
+  std::string_view name;
+  std::string_view text;
+};
+
+void printText(const ParseOutcome& outcome, const Source& source, std::ostream& out,
+               std::ostream& err);
+void printText(const ProcedureOutcome& outcome, const Source& source, std::ostream& out,
+               std::ostream& err);
+void printText(const SpQueryOutcome& outcome, const Source& source, std::ostream& out,
+               std::ostream& err);
+// One line per token: "LINE:COLUMN KIND TEXT", the text escaped.
+void printText(const TokensOutcome& outcome, const Source& source, std::ostream& out,
+               std::ostream& err);
 
 }  // namespace kqdql::cli
 

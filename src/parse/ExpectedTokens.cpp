@@ -1,0 +1,136 @@
+#include "parse/ExpectedTokens.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "KQDataQueryLanguage.h"
+#include "parse/QueryParser.h"
+#include "parse/QueryTokenSource.h"
+
+namespace kqdql {
+
+namespace {
+
+// Gives the parser the codes of a prefix, then one candidate; notes when
+// the parser asks for more.
+class ReplaySource final : public QueryTokenSource {
+ public:
+  ReplaySource(const std::vector<ScannedToken>& tokens, std::size_t at, int candidate) noexcept
+      : tokens_(tokens), at_(at), candidate_(candidate) {}
+
+  int nextToken(char** value) override {
+    if (next_ > at_) {
+      askedBeyond_ = true;
+      return TokenEndOfInput;
+    }
+    const int code = next_ < at_ ? tokens_[next_].code : candidate_;
+    ++next_;
+    if (code >= TokenIdentifier && code <= TokenDoubleQuotedText) *value = copy("x");
+    return code;
+  }
+  int reportError(const char*) override { return TokenError; }
+  const char* errorText() override { return ""; }
+
+  bool askedBeyond() const noexcept { return askedBeyond_; }
+
+ private:
+  static char* copy(const char* text) {
+    auto* bytes = static_cast<char*>(std::malloc(std::strlen(text) + 1));
+    if (bytes == nullptr) throw std::bad_alloc();
+    std::strcpy(bytes, text);
+    return bytes;
+  }
+
+  const std::vector<ScannedToken>& tokens_;
+  std::size_t at_;
+  int candidate_;
+  std::size_t next_ = 0;
+  bool askedBeyond_ = false;
+};
+
+struct Spelling {
+  int code;
+  const char* text;
+};
+
+// A group's spelling when all its codes are shifted, else its members'.
+struct Group {
+  const char* text;
+  std::vector<Spelling> members;
+};
+
+const std::vector<Group>& groups() {
+  static const std::vector<Group> kGroups = {
+      {"name", {{TokenIdentifier, "name"}}},
+      {"quoted text",
+       {{TokenDoubleQuotedText, "double-quoted text"},
+        {TokenSingleQuotedText, "single-quoted text"},
+        {TokenBackquotedText, "back-quoted text"}}},
+      {"number", {{TokenInteger, "whole number"}, {TokenDecimal, "decimal number"}}},
+      {"(", {{TokenLeftParen, "("}}},
+      {")", {{TokenRightParen, ")"}}},
+      {",", {{TokenComma, ","}}},
+      {".", {{TokenDot, "."}}},
+      {";", {{TokenSemicolon, ";"}}},
+      {"*", {{TokenStar, "*"}}},
+      {"+", {{TokenPlus, "+"}}},
+      {"-", {{TokenMinus, "-"}}},
+      {"=", {{TokenEqual, "="}}},
+      {"<>", {{TokenNotEqual, "<>"}}},
+      {"<", {{TokenLess, "<"}}},
+      {"<=", {{TokenLessOrEqual, "<="}}},
+      {">", {{TokenGreater, ">"}}},
+      {">=", {{TokenGreaterOrEqual, ">="}}},
+      {"ALL", {{TokenAll, "ALL"}}},
+      {"AND", {{TokenAnd, "AND"}}},
+      {"AS", {{TokenAs, "AS"}}},
+      {"ASC", {{TokenAsc, "ASC"}}},
+      {"BETWEEN", {{TokenBetween, "BETWEEN"}}},
+      {"BY", {{TokenBy, "BY"}}},
+      {"DESC", {{TokenDesc, "DESC"}}},
+      {"DISTINCT", {{TokenDistinct, "DISTINCT"}}},
+      {"FROM", {{TokenFrom, "FROM"}}},
+      {"GROUP", {{TokenGroup, "GROUP"}}},
+      {"HAVING", {{TokenHaving, "HAVING"}}},
+      {"IN", {{TokenIn, "IN"}}},
+      {"IS", {{TokenIs, "IS"}}},
+      {"LIKE", {{TokenLike, "LIKE"}}},
+      {"NOT", {{TokenNot, "NOT"}}},
+      {"NULL", {{TokenNull, "NULL"}}},
+      {"OR", {{TokenOr, "OR"}}},
+      {"ORDER", {{TokenOrder, "ORDER"}}},
+      {"SELECT", {{TokenSelect, "SELECT"}}},
+      {"WHERE", {{TokenWhere, "WHERE"}}},
+      {"end of text", {{TokenEndOfInput, "end of text"}}},
+  };
+  return kGroups;
+}
+
+}  // namespace
+
+bool parserShifts(const std::vector<ScannedToken>& tokens, std::size_t at, int code) {
+  ReplaySource source(tokens, at, code);
+  KQDataQueryLanguage scratch;
+  QueryParser parser(&source, &scratch);
+  const bool accepted = parser.parse();
+  return code == TokenEndOfInput ? accepted : source.askedBeyond();
+}
+
+std::vector<kq_utf8string> expectedTokens(const std::vector<ScannedToken>& tokens, std::size_t at) {
+  std::vector<kq_utf8string> expected;
+  for (const Group& group : groups()) {
+    std::vector<const char*> shifted;
+    for (const Spelling& member : group.members) {
+      if (parserShifts(tokens, at, member.code)) shifted.push_back(member.text);
+    }
+    if (shifted.size() == group.members.size()) {
+      expected.emplace_back(group.text);
+    } else {
+      for (const char* text : shifted) expected.emplace_back(text);
+    }
+  }
+  return expected;
+}
+
+}  // namespace kqdql

@@ -1,0 +1,88 @@
+#include "parse/ParseFailure.h"
+
+#include "parse/ExpectedTokens.h"
+#include "parse/QueryTokenSource.h"
+#include "parse/ScanTextMap.h"
+#include "parse/ScannedTokens.h"
+#include "parse/TextPositions.h"
+
+namespace kqdql {
+
+namespace {
+
+// The keyword that opens the clause a message refuses, or 0.
+int refusedClause(std::string_view message) {
+  constexpr std::string_view kTail = " clause is not supported in stored procedure queries";
+  if (message.size() <= kTail.size() || message.substr(message.size() - kTail.size()) != kTail) {
+    return 0;
+  }
+  const std::string_view clause = message.substr(0, message.size() - kTail.size());
+  if (clause == "The WHERE") return TokenWhere;
+  if (clause == "The GROUP BY") return TokenGroup;
+  if (clause == "The HAVING") return TokenHaving;
+  if (clause == "The ORDER BY") return TokenOrder;
+  return 0;
+}
+
+// A refused clause: from its keyword through the last token before the
+// lookahead, which the parser read to see that the clause was complete.
+ErrorPlace clausePlace(const std::vector<ScannedToken>& tokens, const ErrorPlace& lookahead,
+                       int keyword) {
+  const std::size_t at = tokenAt(tokens, lookahead.offset);
+  for (std::size_t i = at; i-- > 0;) {
+    if (tokens[i].code != keyword) continue;
+    const ErrorPlace& last = tokens[at - 1].place;
+    const std::size_t end = last.offset + last.length;
+    return {tokens[i].place.offset, end - tokens[i].place.offset, lookahead.scannedTo};
+  }
+  return lookahead;
+}
+
+}  // namespace
+
+void reportParseFailure(std::string_view text, const std::vector<DocumentSpan>& documents,
+                        const std::vector<LiftedStretch>& stretches, const ErrorLines& errors,
+                        kq_utf8string* error, std::vector<KQDiagnostic>* diagnostics) {
+  const ScanTextMap map(text, stretches);
+  if (error != nullptr) {
+    if (stretches.empty()) {
+      error->str().append(errors.text());
+    } else {
+      // The scanner counted the lines of the scan text: the line feeds of
+      // the documents it did not see are added back.
+      std::vector<int> numbers;
+      for (const ErrorLines::Line& line : errors.lines()) {
+        const std::size_t lifted = map.liftedLineFeedsBefore(line.place.scannedTo);
+        const std::size_t number = static_cast<std::size_t>(line.number) + lifted;
+        numbers.push_back(number > INT32_MAX ? INT32_MAX : static_cast<int>(number));
+      }
+      error->str().append(errors.textWithNumbers(numbers));
+    }
+  }
+  if (diagnostics == nullptr) return;
+  // The scanner is gone with its text: both are made again, only here.
+  const ScanBuffer scanText = makeScanText(text, documents);
+  const std::vector<ScannedToken> tokens =
+      scanTokens(std::string_view(scanText.data(), scanText.length()));
+  TextPositions positions(text);
+  for (const ErrorLines::Line& line : errors.lines()) {
+    const std::string_view message = errors.message(line);
+    ErrorPlace place = line.place;
+    if (const int keyword = refusedClause(message)) place = clausePlace(tokens, place, keyword);
+    const ScanTextMap::Range range = map.toCaller(place.offset, place.length);
+    KQDiagnostic diagnostic;
+    const TextPositions::Position position = positions.at(range.offset);
+    diagnostic.line = position.line;
+    diagnostic.column = position.column;
+    diagnostic.offset = range.offset;
+    diagnostic.length = range.length;
+    diagnostic.message.str().assign(message.data(), message.size());
+    // The parser's own syntax error; its other messages name a rule.
+    if (message == "parse error") {
+      diagnostic.expected = expectedTokens(tokens, tokenAt(tokens, line.place.offset));
+    }
+    diagnostics->push_back(std::move(diagnostic));
+  }
+}
+
+}  // namespace kqdql

@@ -1,0 +1,25 @@
+// What a failed parse reports: the error text, with its line numbers
+// counted in the caller's text, and on request one diagnostic per line.
+#ifndef KQDQL_PARSE_PARSEFAILURE_H
+#define KQDQL_PARSE_PARSEFAILURE_H
+
+#include <string_view>
+#include <vector>
+
+#include "KQDiagnostic.h"
+#include "kq_utf8string.h"
+#include "parse/ErrorLines.h"
+#include "parse/StoredProcedureSpecs.h"
+
+namespace kqdql {
+
+// text is the caller's, documents and stretches what the lifting found and
+// replaced in it, errors the scanner's. Appends the error text to error and
+// fills diagnostics, each when given.
+void reportParseFailure(std::string_view text, const std::vector<DocumentSpan>& documents,
+                        const std::vector<LiftedStretch>& stretches, const ErrorLines& errors,
+                        kq_utf8string* error, std::vector<KQDiagnostic>* diagnostics);
+
+}  // namespace kqdql
+
+#endif

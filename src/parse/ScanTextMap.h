@@ -1,0 +1,55 @@
+// ScanTextMap: from places in the scan text back to the caller's text.
+//
+// The scan text is the caller's text with some stretches (the lifted
+// documents) each replaced by a placeholder name; everything between them
+// is the same bytes. A range that touches a placeholder stands for the
+// whole stretch behind it, so a placeholder never shows through.
+#ifndef KQDQL_PARSE_SCANTEXTMAP_H
+#define KQDQL_PARSE_SCANTEXTMAP_H
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "parse/StoredProcedureSpecs.h"
+
+namespace kqdql {
+
+class ScanTextMap {
+ public:
+  struct Range {
+    std::size_t offset;
+    std::size_t length;
+  };
+
+  // stretches in the order of the text, as makeScanText gives them.
+  ScanTextMap(std::string_view callerText, const std::vector<LiftedStretch>& stretches);
+
+  // The caller's range for the scan text's range at offset.
+  Range toCaller(std::size_t offset, std::size_t length) const noexcept;
+  // The line feeds of the stretches whose placeholders end at or before
+  // the scan text's offset.
+  std::size_t liftedLineFeedsBefore(std::size_t offset) const noexcept;
+  // True when the scan text's range is exactly one placeholder.
+  bool isPlaceholder(std::size_t offset, std::size_t length) const noexcept;
+
+ private:
+  struct Stretch {
+    std::size_t scanOffset;
+    std::size_t callerOffset;
+    std::size_t callerLength;
+    std::size_t placeholderLength;
+    std::size_t lineFeedsThrough;  // of this stretch and those before it
+    std::size_t scanEnd() const noexcept { return scanOffset + placeholderLength; }
+    std::size_t callerEnd() const noexcept { return callerOffset + callerLength; }
+  };
+  // The last stretch whose placeholder starts before offset (at or before
+  // it when orAt), or null.
+  const Stretch* before(std::size_t offset, bool orAt) const noexcept;
+
+  std::vector<Stretch> stretches_;
+};
+
+}  // namespace kqdql
+
+#endif

@@ -1,0 +1,27 @@
+// ScannedTokens: the tokens of a scan text with their places, scanned again
+// after a parse failed, for its diagnostics.
+#ifndef KQDQL_PARSE_SCANNEDTOKENS_H
+#define KQDQL_PARSE_SCANNEDTOKENS_H
+
+#include <string_view>
+#include <vector>
+
+#include "parse/ErrorLines.h"
+
+namespace kqdql {
+
+struct ScannedToken {
+  int code;  // as nextToken gives it; the last one is 0 or -1
+  ErrorPlace place;
+};
+
+// Every token of text up to the end of the input or the first scanner
+// error, which ends the list.
+std::vector<ScannedToken> scanTokens(std::string_view text);
+
+// The index of the first token that starts at or after offset.
+std::size_t tokenAt(const std::vector<ScannedToken>& tokens, std::size_t offset) noexcept;
+
+}  // namespace kqdql
+
+#endif

@@ -1,0 +1,118 @@
+// KQDataQueryLanguage::tokenize: the tokens of a text for an editor, each
+// placed in the caller's text, comments and documents included.
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "KQDataQueryLanguage.h"
+#include "parse/QueryScanner.h"
+#include "parse/ScanTextMap.h"
+#include "parse/StoredProcedureSpecs.h"
+#include "parse/TextPositions.h"
+
+namespace {
+
+KQToken::Kind kindOf(int code) {
+  using kqdql::TokenCode;
+  switch (code) {
+    case kqdql::TokenIdentifier:
+      return KQToken::Name;
+    case kqdql::TokenInteger:
+    case kqdql::TokenDecimal:
+      return KQToken::Number;
+    case kqdql::TokenBackquotedText:
+    case kqdql::TokenSingleQuotedText:
+    case kqdql::TokenDoubleQuotedText:
+      return KQToken::Quoted;
+    case kqdql::TokenSemicolon:
+    case kqdql::TokenLeftParen:
+    case kqdql::TokenRightParen:
+    case kqdql::TokenComma:
+    case kqdql::TokenDot:
+      return KQToken::Punctuation;
+    case kqdql::TokenStar:
+    case kqdql::TokenPlus:
+    case kqdql::TokenMinus:
+    case kqdql::TokenEqual:
+    case kqdql::TokenNotEqual:
+    case kqdql::TokenLess:
+    case kqdql::TokenLessOrEqual:
+    case kqdql::TokenGreaterOrEqual:
+    case kqdql::TokenGreater:
+      return KQToken::Operator;
+    case kqdql::QueryScanner::TokenComment:
+      return KQToken::Comment;
+    case kqdql::TokenError:
+      return KQToken::Invalid;
+    default:
+      return KQToken::Keyword;
+  }
+}
+
+// Where the token just returned stands in the scan text.
+kqdql::ErrorPlace placeOf(const kqdql::QueryScanner& scanner, int code) {
+  if (code == kqdql::QueryScanner::TokenComment) return scanner.lastCommentPlace();
+  // What the scanner could not use: the place of the error it recorded.
+  if (code == kqdql::TokenError) return scanner.errorLines().lines().back().place;
+  return scanner.lastTokenPlace();
+}
+
+class TokenList {
+ public:
+  TokenList(std::string_view text, const kqdql::ScanTextMap& map, std::vector<KQToken>& tokens)
+      : map_(map), positions_(text), tokens_(tokens) {}
+
+  void add(KQToken::Kind kind, std::size_t offset, std::size_t length) {
+    const kqdql::ScanTextMap::Range range = map_.toCaller(offset, length);
+    if (kind == KQToken::Name && map_.isPlaceholder(offset, length)) kind = KQToken::Document;
+    addInCallersText(kind, range.offset, range.length);
+  }
+  void addInCallersText(KQToken::Kind kind, std::size_t offset, std::size_t length) {
+    const kqdql::TextPositions::Position position = positions_.at(offset);
+    KQToken token;
+    token.kind = kind;
+    token.line = position.line;
+    token.column = position.column;
+    token.offset = offset;
+    token.length = length;
+    tokens_.push_back(token);
+  }
+
+ private:
+  const kqdql::ScanTextMap& map_;
+  kqdql::TextPositions positions_;
+  std::vector<KQToken>& tokens_;
+};
+
+}  // namespace
+
+bool KQDataQueryLanguage::tokenize(const kq_utf8string& text, std::vector<KQToken>& tokens) {
+  tokens.clear();
+  try {
+    const std::string_view bytes(text.data(), text.length());
+    std::vector<kqdql::DocumentSpan> documents;
+    kqdql::findStoredProcedureSpecs(bytes, documents);
+    std::vector<kqdql::LiftedStretch> stretches;
+    kqdql::ScanBuffer scanText = kqdql::makeScanText(bytes, documents, &stretches);
+    const std::size_t scanLength = scanText.length();
+    const kqdql::ScanTextMap map(bytes, stretches);
+    TokenList list(bytes, map, tokens);
+    kqdql::QueryScanner scanner(std::move(scanText));
+    scanner.returnComments();
+    for (;;) {
+      char* value = nullptr;
+      const int code = scanner.nextToken(&value);
+      std::free(value);
+      if (code == kqdql::TokenEndOfInput) break;
+      const kqdql::ErrorPlace place = placeOf(scanner, code);
+      list.add(kindOf(code), place.offset, place.length);
+    }
+    // A NUL byte ends what the parser reads; the rest is of no use to it.
+    const std::size_t readTo = map.toCaller(scanLength, 0).offset;
+    if (readTo < bytes.size())
+      list.addInCallersText(KQToken::Invalid, readTo, bytes.size() - readTo);
+  } catch (...) {
+    // Memory ran out: what was found so far stands.
+  }
+  return true;
+}

@@ -1,0 +1,147 @@
+// The reader's reason for refusing a document, placed in the document, and
+// the same inside a stored-procedure query.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "KQDataQueryLanguage.h"
+#include "KQStoredProcedure.h"
+
+namespace kqdql::test {
+namespace {
+
+struct Refusal {
+  int32_t line;
+  int32_t column;
+  std::size_t offset;
+  std::size_t length;
+  std::string message;
+};
+
+struct ReaderRow {
+  const char* name;
+  std::string document;
+  Refusal refusal;
+};
+
+void PrintTo(const ReaderRow& row, std::ostream* out) { *out << row.name; }
+
+void expectPlace(const KQDiagnostic& diagnostic, const Refusal& refusal) {
+  EXPECT_EQ(diagnostic.line, refusal.line);
+  EXPECT_EQ(diagnostic.column, refusal.column);
+  EXPECT_EQ(diagnostic.offset, refusal.offset);
+  EXPECT_EQ(diagnostic.length, refusal.length);
+  EXPECT_EQ(diagnostic.message.str(), refusal.message);
+  EXPECT_TRUE(diagnostic.expected.empty());
+}
+
+class ReaderDiagnostics : public ::testing::TestWithParam<ReaderRow> {};
+
+TEST_P(ReaderDiagnostics, GiveTheReasonAndItsPlace) {
+  KQStoredProcedure procedure("P");
+  kq_utf8string error;
+  std::vector<KQDiagnostic> diagnostics;
+  ASSERT_FALSE(KQStoredProcedure::parse(kq_utf8string(GetParam().document), procedure, &error,
+                                        &diagnostics));
+  EXPECT_FALSE(procedure.isValid());
+  EXPECT_EQ(error.str(), GetParam().refusal.message);
+  ASSERT_EQ(diagnostics.size(), 1u);
+  expectPlace(diagnostics[0], GetParam().refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, ReaderDiagnostics,
+    ::testing::Values(
+        ReaderRow{"not_well_formed",
+                  "<Procedure name=\"p\">\n<Parameter name=\"x\" &/></Procedure>",
+                  {2, 21, 41, 1, "not well-formed (invalid token)"}},
+        ReaderRow{"cut_short", "<Procedure name=\"p\">", {1, 21, 20, 0, "no element found"}},
+        ReaderRow{"procedure_without_name",
+                  "<Procedure uid=\"1\"/>",
+                  {1, 1, 0, 20, "invalid xml stored procedure specification"}},
+        ReaderRow{"option_without_value",
+                  "<Procedure name=\"p\">\r\n  <Option name=\"a\"/></Procedure>",
+                  {2, 3, 24, 18, "invalid xml property definition"}},
+        ReaderRow{"invalid_parameter_after_multi_byte_text",
+                  "<Procedure name=\"\xC3\xA9t\xC3\xA9\"><Parameter type=\"date\" mode=\"out\"/>"
+                  "</Procedure>",
+                  {1, 23, 24, 35, "invalid xml parameter definition"}},
+        ReaderRow{"option_before_procedure",
+                  "<Root><Option name=\"a\" value=\"b\"/></Root>",
+                  {1, 7, 6, 28, "procedure pointer is null or invalid to catch property data"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReaderDiagnostics, ParameterReadsGiveTheirReasonToo) {
+  KQStoredProcedure::Parameter parameter;
+  kq_utf8string error;
+  std::vector<KQDiagnostic> diagnostics;
+  ASSERT_FALSE(KQStoredProcedure::Parameter::parse(kq_utf8string("<Procedure name=\"p\"/>"),
+                                                   parameter, &error, &diagnostics));
+  EXPECT_EQ(error.str(), "internal error: xml stored procedure pointer is null");
+  ASSERT_EQ(diagnostics.size(), 1u);
+  expectPlace(diagnostics[0], {1, 1, 0, 21, error.str()});
+  EXPECT_TRUE(KQStoredProcedure::Parameter::parse(
+      kq_utf8string("<Parameter name=\"x\" value=\"1\"/>"), parameter, &error, &diagnostics));
+  EXPECT_TRUE(error.empty());
+  EXPECT_TRUE(diagnostics.empty());
+}
+
+TEST(ReaderDiagnostics, DocumentOfAQueryIsPlacedInTheQuery) {
+  const std::string query =
+      "SELECT a\nFROM <Procedure name=\"p\">\n  <Option name=\"a\"/></Procedure>";
+  std::vector<KQDataQueryLanguage::Column> columns;
+  KQStoredProcedure procedure;
+  kq_utf8string error;
+  std::vector<KQDiagnostic> diagnostics;
+  ASSERT_FALSE(KQDataQueryLanguage::getStoredProcedureDQLSpec(kq_utf8string(query), columns,
+                                                              procedure, &error, &diagnostics));
+  EXPECT_EQ(error.str(), "Unable to parse stored procedure specification");
+  ASSERT_EQ(diagnostics.size(), 2u);
+  expectPlace(diagnostics[0], {2, 6, 14, 53, error.str()});
+  expectPlace(diagnostics[1], {3, 3, 37, 18, "invalid xml property definition"});
+}
+
+// The table is an ordinary name and the document stands elsewhere: the
+// reader's reason about the name goes to the document's span.
+TEST(ReaderDiagnostics, OrdinaryTableNameIsPlacedOnTheDocument) {
+  std::vector<KQDataQueryLanguage::Column> columns;
+  KQStoredProcedure procedure;
+  kq_utf8string error;
+  std::vector<KQDiagnostic> diagnostics;
+  ASSERT_FALSE(KQDataQueryLanguage::getStoredProcedureDQLSpec(
+      kq_utf8string("SELECT <Procedure name=\"p\"/>.a FROM t"), columns, procedure, &error,
+      &diagnostics));
+  EXPECT_EQ(error.str(), "Unable to parse stored procedure specification");
+  ASSERT_EQ(diagnostics.size(), 2u);
+  expectPlace(diagnostics[0], {1, 8, 7, 21, error.str()});
+  expectPlace(diagnostics[1], {1, 8, 7, 21, "syntax error"});
+}
+
+TEST(ReaderDiagnostics, QueryChecksAndParseErrorsArePlacedToo) {
+  std::vector<KQDataQueryLanguage::Column> columns;
+  KQStoredProcedure procedure;
+  kq_utf8string error;
+  std::vector<KQDiagnostic> diagnostics;
+  ASSERT_FALSE(KQDataQueryLanguage::getStoredProcedureDQLSpec(
+      kq_utf8string("SELECT a FROM <Procedure name=\"p\"/>, <Procedure name=\"q\"/>"), columns,
+      procedure, &error, &diagnostics));
+  ASSERT_EQ(diagnostics.size(), 1u);
+  expectPlace(diagnostics[0],
+              {1, 38, 37, 21,
+               "Not support the execution of more than one stored procedure in one query "
+               "specification"});
+  ASSERT_FALSE(KQDataQueryLanguage::getStoredProcedureDQLSpec(
+      kq_utf8string("SELECT a, FROM <Procedure name=\"p\"/>"), columns, procedure, &error,
+      &diagnostics));
+  ASSERT_EQ(diagnostics.size(), 2u);
+  EXPECT_EQ(diagnostics[0].offset, 10u);
+  EXPECT_FALSE(diagnostics[0].expected.empty());
+  EXPECT_TRUE(KQDataQueryLanguage::getStoredProcedureDQLSpec(
+      kq_utf8string("SELECT a FROM <Procedure name=\"p\"/>"), columns, procedure, &error,
+      &diagnostics));
+  EXPECT_TRUE(diagnostics.empty());
+}
+
+}  // namespace
+}  // namespace kqdql::test
