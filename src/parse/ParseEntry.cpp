@@ -4,24 +4,11 @@
 #include <vector>
 
 #include "KQDataQueryLanguage.h"
+#include "parse/DocumentRestoration.h"
 #include "parse/ParseFailure.h"
 #include "parse/QueryParser.h"
 #include "parse/QueryScanner.h"
 #include "parse/StoredProcedureSpecs.h"
-
-namespace {
-
-// Gives each table named by a placeholder its document back as its name.
-void restoreDocuments(std::string_view text, const std::vector<kqdql::DocumentSpan>& documents,
-                      KQDataQueryLanguage& statement) {
-  for (KQDataQueryLanguage::Table& table : statement.tables()) {
-    const std::size_t index = kqdql::placeholderIndex(table.name.str(), documents.size());
-    if (index == documents.size()) continue;
-    table.name.assign(text.data() + documents[index].offset, documents[index].length);
-  }
-}
-
-}  // namespace
 
 KQDataQueryLanguage::KQDataQueryLanguage(const char* text) {
   if (text == nullptr) return;
@@ -57,7 +44,7 @@ bool KQDataQueryLanguage::parse(const kq_utf8string& text, KQDataQueryLanguage& 
                                 diagnostics);
       return false;
     }
-    if (!documents.empty()) restoreDocuments(bytes, documents, out);
+    kqdql::restoreDocuments(bytes, documents, stretches, out);
     return true;
   } catch (...) {
     out.clear();
