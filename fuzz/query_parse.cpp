@@ -54,6 +54,18 @@ bool scannerReportsError(const kq_utf8string& text) {
   }
 }
 
+bool noNameHolds(const Query& query, const std::string& piece) {
+  for (const Query::Column& column : query.columns()) {
+    if (column.name.str().find(piece) != std::string::npos) return false;
+    if (column.alias.str().find(piece) != std::string::npos) return false;
+  }
+  for (const Query::Table& table : query.tables()) {
+    if (table.name.str().find(piece) != std::string::npos) return false;
+    if (table.alias.str().find(piece) != std::string::npos) return false;
+  }
+  return true;
+}
+
 // Parses text and checks what any result must satisfy; returns whether the
 // parse succeeded, with the statement in out.
 bool checkParse(const kq_utf8string& text, Query& out) {
@@ -69,6 +81,11 @@ bool checkParse(const kq_utf8string& text, Query& out) {
     FUZZ_CHECK(hasNoClauses(out));
     // No item is without a name, so the statement is valid and renders.
     FUZZ_CHECK(out.isValid());
+    // Placeholders the library inserted never reach the host: without one
+    // of its own in the text, no name holds the placeholder prefix.
+    if (text.str().find("__Stored_Procedure_Table_") == std::string::npos) {
+      FUZZ_CHECK(noNameHolds(out, "__Stored_Procedure_Table_"));
+    }
     kq_utf8string rendered;
     checkRenders(out, rendered);
     if (namesAreIdentifiers(out)) checkReadsBack(out, rendered);

@@ -58,23 +58,34 @@ std::vector<std::size_t> extentEnds(std::string_view text, const std::vector<std
   std::vector<std::size_t> ends(starts.size(), kUnending);
   std::vector<std::size_t> outside, inSingle, inDouble;
   std::size_t next = 0;
-  for (std::size_t at = starts.empty() ? text.size() : starts[0]; at < text.size(); ++at) {
+  std::size_t at = starts.empty() ? text.size() : starts[0];
+  while (at < text.size()) {
     while (next < starts.size() && starts[next] + kDocumentStartMarker.size() == at) {
       outside.push_back(next++);
     }
-    switch (text[at]) {
-      case '>':
-        for (const std::size_t marker : outside) ends[marker] = at;
-        outside.clear();
-        break;
-      case '"':
-        outside.swap(inDouble);
-        break;
-      case '\'':
-        outside.swap(inSingle);
-        break;
-      default:
-        break;
+    // Up to where the next marker joins; with no scan under way, the bytes
+    // before it change nothing.
+    const std::size_t joins =
+        next < starts.size() ? starts[next] + kDocumentStartMarker.size() : text.size();
+    if (outside.empty() && inSingle.empty() && inDouble.empty()) {
+      at = joins;
+      continue;
+    }
+    for (; at < joins; ++at) {
+      switch (text[at]) {
+        case '>':
+          for (const std::size_t marker : outside) ends[marker] = at;
+          outside.clear();
+          break;
+        case '"':
+          outside.swap(inDouble);
+          break;
+        case '\'':
+          outside.swap(inSingle);
+          break;
+        default:
+          break;
+      }
     }
   }
   std::vector<std::size_t> closings;
@@ -318,6 +329,7 @@ class Lifting {
   // extent has its hash; the group is matched at the first document with
   // that hash, and again only for markers whose bytes differed.
   void groupUntouchedMarkers() {
+    if (documents_.size() == 1 && groupWithTheOneDocument()) return;
     const ExtentHashes hashes(text_, starts_, ends_);
     GroupTable table(documents_.size());
     groupOfDocument_.resize(documents_.size());
@@ -339,6 +351,29 @@ class Lifting {
       nextInGroup_[i] = firstInGroup_[group];
       firstInGroup_[group] = i;
     }
+  }
+
+  // The usual text holds one document: the markers whose extent is as long
+  // as it are compared with it directly, which spares the hashes (a query
+  // of one 400-byte document: 31k instructions per parse with them, 11k
+  // without). Such extents seldom overlap; should the comparisons go past
+  // twice the text, the hashes take over, so the cost stays linear. False
+  // then.
+  bool groupWithTheOneDocument() {
+    groupOfDocument_.assign(1, 0);
+    firstInGroup_.assign(1, kNoMarker);
+    nextInGroup_.assign(starts_.size(), kNoMarker);
+    const std::string_view wanted = document(0);
+    std::size_t compared = 0;
+    for (std::size_t i = starts_.size(); i-- > 0;) {
+      if (ends_[i] == kUnending || ends_[i] - starts_[i] != wanted.size()) continue;
+      compared += wanted.size();
+      if (compared > 2 * text_.size()) return false;
+      if (text_.compare(starts_[i], wanted.size(), wanted) != 0) continue;
+      nextInGroup_[i] = firstInGroup_[0];
+      firstInGroup_[0] = i;
+    }
+    return true;
   }
 
   std::string_view document(std::size_t i) const {

@@ -5,6 +5,7 @@
 
 #include "Aliasing.h"
 #include "KQDataQueryLanguage.h"
+#include "parse/DocumentRestoration.h"
 #include "parse/ErrorLines.h"
 #include "parse/ParseEntry.h"
 #include "parse/ParseFailure.h"
@@ -15,16 +16,6 @@
 #include "query/StatementTexts.h"
 
 namespace {
-
-// Gives each table named by a placeholder its document back as its name.
-void restoreDocuments(std::string_view text, const std::vector<kqdql::DocumentSpan>& documents,
-                      KQDataQueryLanguage& statement) {
-  for (KQDataQueryLanguage::Table& table : statement.tables()) {
-    const std::size_t index = kqdql::placeholderIndex(table.name.str(), documents.size());
-    if (index == documents.size()) continue;
-    table.name.assign(text.data() + documents[index].offset, documents[index].length);
-  }
-}
 
 struct TextTooLong {};
 
@@ -106,7 +97,7 @@ bool kqdql::parseStatement(const kq_utf8string& text, KQDataQueryLanguage& out,
                                 diagnostics);
       return false;
     }
-    if (!documents.empty()) restoreDocuments(bytes, documents, out);
+    kqdql::restoreDocuments(bytes, documents, stretches, out);
     return true;
   } catch (const TextTooLong&) {
     reportTooLong(error, diagnostics, text.length());
