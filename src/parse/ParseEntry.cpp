@@ -57,22 +57,22 @@ KQDataQueryLanguage::KQDataQueryLanguage(const char* text) {
 
 bool KQDataQueryLanguage::parse(const kq_utf8string& text, KQDataQueryLanguage& out,
                                 kq_utf8string* error) {
-  return kqdql::parseStatement(text, out, error, kqdql::kLongestScanText, nullptr);
+  return kqdql::parseWithinLimit(text, out, error, kqdql::kLongestScanText, nullptr);
 }
 
 bool KQDataQueryLanguage::parse(const kq_utf8string& text, KQDataQueryLanguage& out,
                                 kq_utf8string* error, std::vector<KQDiagnostic>* diagnostics) {
-  return kqdql::parseStatement(text, out, error, kqdql::kLongestScanText, diagnostics);
+  return kqdql::parseWithinLimit(text, out, error, kqdql::kLongestScanText, diagnostics);
 }
 
-bool kqdql::parseStatement(const kq_utf8string& text, KQDataQueryLanguage& out,
-                           kq_utf8string* error, std::size_t longestScanText,
-                           std::vector<KQDiagnostic>* diagnostics) {
+bool kqdql::parseWithinLimit(const kq_utf8string& text, KQDataQueryLanguage& out,
+                             kq_utf8string* error, std::size_t longestScanText,
+                             std::vector<KQDiagnostic>* diagnostics) {
   if (&text == error || holdsText(out, &text)) {
     // The text is one of those cleared below: it is read from a copy.
     kq_utf8string copy;
     if (copyArgument(text, copy)) {
-      return parseStatement(copy, out, error, longestScanText, diagnostics);
+      return parseWithinLimit(copy, out, error, longestScanText, diagnostics);
     }
     out.clear();
     if (error != nullptr) error->clear();

@@ -21,8 +21,9 @@ inline constexpr std::size_t kLongestScanText = static_cast<std::size_t>(INT_MAX
 // first NUL, documents replaced by their placeholders) holds more than
 // longestScanText bytes; diagnostics, when given, as the overload of
 // KQDataQueryLanguage::parse fills them.
-bool parseStatement(const kq_utf8string& text, KQDataQueryLanguage& out, kq_utf8string* error,
-                    std::size_t longestScanText, std::vector<KQDiagnostic>* diagnostics = nullptr);
+bool parseWithinLimit(const kq_utf8string& text, KQDataQueryLanguage& out, kq_utf8string* error,
+                      std::size_t longestScanText,
+                      std::vector<KQDiagnostic>* diagnostics = nullptr);
 
 }  // namespace kqdql
 

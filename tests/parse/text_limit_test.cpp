@@ -36,7 +36,7 @@ TEST_P(TextLimit, RefusesATextBeyondTheLimitWithOneLine) {
   Query out("SELECT old FROM before");
   kq_utf8string error("left over");
   const bool parsed =
-      parseStatement(kq_utf8string(GetParam().text), out, &error, GetParam().longest);
+      parseWithinLimit(kq_utf8string(GetParam().text), out, &error, GetParam().longest);
   EXPECT_EQ(parsed, GetParam().parses);
   if (GetParam().parses) {
     EXPECT_EQ(error.str(), "");
@@ -65,7 +65,7 @@ TEST(TextLimit, TheLimitIsWhatTheScannerCanCount) { EXPECT_EQ(kLongestScanText, 
 
 TEST(TextLimit, WithoutAnErrorStringTheResultIsTheSame) {
   Query out("SELECT old FROM before");
-  EXPECT_FALSE(parseStatement(kq_utf8string(kPlain), out, nullptr, 14));
+  EXPECT_FALSE(parseWithinLimit(kq_utf8string(kPlain), out, nullptr, 14));
   EXPECT_TRUE(out.tables().empty());
 }
 
