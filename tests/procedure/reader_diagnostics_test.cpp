@@ -127,10 +127,10 @@ TEST(ReaderDiagnostics, QueryChecksAndParseErrorsArePlacedToo) {
       kq_utf8string("SELECT a FROM <Procedure name=\"p\"/>, <Procedure name=\"q\"/>"), columns,
       procedure, &error, &diagnostics));
   ASSERT_EQ(diagnostics.size(), 1u);
-  expectPlace(diagnostics[0],
-              {1, 38, 37, 21,
-               "Not support the execution of more than one stored procedure in one query "
-               "specification"});
+  const char* const moreThanOne =
+      "Not support the execution of more than one stored procedure in one "
+      "query specification";
+  expectPlace(diagnostics[0], {1, 38, 37, 21, moreThanOne});
   ASSERT_FALSE(KQDataQueryLanguage::getStoredProcedureDQLSpec(
       kq_utf8string("SELECT a, FROM <Procedure name=\"p\"/>"), columns, procedure, &error,
       &diagnostics));
