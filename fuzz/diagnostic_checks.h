@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "KQDataQueryLanguage.h"
+#include "Utf8Sequence.h"
 #include "fuzz_check.h"
 #include "parse/ScannedTokens.h"
 #include "parse/StoredProcedureSpecs.h"
@@ -32,7 +33,7 @@ inline void checkPlace(std::string_view text, int32_t line, int32_t column, std:
   }
   int32_t expectedColumn = 1;
   for (std::size_t at = lineStart; at < offset; ++expectedColumn) {
-    const std::size_t size = TextPositions::sequenceLength(text.substr(at));
+    const std::size_t size = utf::sequenceLength(text.substr(at));
     if (at + (size == 0 ? 1 : size) > offset) break;  // offset falls inside it
     at += size == 0 ? 1 : size;
   }

@@ -1,31 +1,13 @@
 #include "utf.h"
 
+#include "Utf8Sequence.h"
+
 namespace kqdql::utf {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// Bounds for the second byte of a sequence, which rule out overlong forms,
-// surrogates and code points beyond U+10FFFF (the well-formed table of
-// Unicode 3.9).
-struct Lead {
-  int length;  // total bytes, 0 for an invalid lead byte
-  unsigned char low;
-  unsigned char high;
-};
-
-Lead leadOf(unsigned char byte) {
-  if (byte >= 0xC2 && byte <= 0xDF) return {2, 0x80, 0xBF};
-  if (byte == 0xE0) return {3, 0xA0, 0xBF};
-  if (byte == 0xED) return {3, 0x80, 0x9F};
-  if (byte >= 0xE1 && byte <= 0xEF) return {3, 0x80, 0xBF};
-  if (byte == 0xF0) return {4, 0x90, 0xBF};
-  if (byte >= 0xF1 && byte <= 0xF3) return {4, 0x80, 0xBF};
-  if (byte == 0xF4) return {4, 0x80, 0x8F};
-  return {0, 0, 0};
-}
 
 void appendCodePointAsUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Utf8Sequence.h"
+
 namespace kqdql {
 
 namespace {
@@ -9,33 +11,6 @@ int32_t clamped(std::size_t value) {
   return value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value);
 }
 }  // namespace
-
-std::size_t TextPositions::sequenceLength(std::string_view bytes) noexcept {
-  if (bytes.empty()) return 0;
-  const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  std::size_t length;
-  unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (bytes.size() < length || byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-  }
-  return length;
-}
 
 TextPositions::Position TextPositions::at(std::size_t offset) noexcept {
   if (offset > text_.size()) offset = text_.size();
@@ -50,7 +25,7 @@ TextPositions::Position TextPositions::at(std::size_t offset) noexcept {
       ++offset_;
       continue;
     }
-    const std::size_t length = sequenceLength(text_.substr(offset_));
+    const std::size_t length = utf::sequenceLength(text_.substr(offset_));
     offset_ += length == 0 ? 1 : length;
     ++column_;
   }

@@ -27,10 +27,6 @@ class TextPositions {
 
   Position at(std::size_t offset) noexcept;
 
-  // The length of the well-formed UTF-8 sequence at the start of bytes,
-  // or 0 when there is none.
-  static std::size_t sequenceLength(std::string_view bytes) noexcept;
-
  private:
   std::string_view text_;
   std::size_t offset_ = 0;     // a character boundary

@@ -2,39 +2,13 @@
 
 #include <algorithm>
 
+#include "Utf8Sequence.h"
+
 namespace kqdql::cli {
 
 namespace {
 
 std::string_view view(const kq_utf8string& text) { return {text.data(), text.length()}; }
-
-// The length of the well-formed UTF-8 character at the start of bytes, or
-// 0 when there is none.
-std::size_t characterLength(std::string_view bytes) {
-  const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (bytes.size() < length || byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-  }
-  return length;
-}
 
 // One shown piece of text: the bytes as they are, or escaped.
 struct Shown {
@@ -46,7 +20,7 @@ struct Shown {
 Shown shownAt(std::string_view bytes) {
   const unsigned char byte = static_cast<unsigned char>(bytes[0]);
   if (byte == '\t') return {1, "\t", 1};
-  const std::size_t length = byte < 0x20 || byte == 0x7F ? 0 : characterLength(bytes);
+  const std::size_t length = byte < 0x20 || byte == 0x7F ? 0 : utf::sequenceLength(bytes);
   if (length == 0) {
     static const char kHex[] = "0123456789ABCDEF";
     return {1, std::string{'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]}, 4};
