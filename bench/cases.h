@@ -44,6 +44,10 @@ void addDiagnosticCases(std::vector<Case>& cases);
 // The growth families (growth_cases.cpp).
 void addGrowthCases(std::vector<Case>& cases);
 
+// The parse entry on query (kqdql_cases.cpp). A call succeeds when it gives
+// the answer it gave when prepared: some texts are refused by design.
+PreparedCase parseCase(const std::string& query);
+
 // The DQL workloads, by name: Q1, Q2, Q3, Q4_1k, Q4_10k, Q4_100k, Q4_10MB.
 struct QueryWorkload {
   const char* name;

@@ -20,14 +20,6 @@ using Query = KQDataQueryLanguage;
 
 // A call "succeeds" when it gives the answer it gave when prepared: some
 // families are refused by design (several procedures, a WHERE clause).
-PreparedCase parseCase(const std::string& query) {
-  auto text = std::make_shared<const kq_utf8string>(query);
-  auto out = std::make_shared<Query>();
-  const bool expected = Query::parse(*text, *out, nullptr);
-  return {[text, out, expected] { return Query::parse(*text, *out, nullptr) == expected; },
-          query.size()};
-}
-
 PreparedCase specCase(const std::string& query) {
   auto text = std::make_shared<const kq_utf8string>(query);
   auto columns = std::make_shared<std::vector<Query::Column>>();

@@ -18,12 +18,6 @@ namespace {
 
 using Query = KQDataQueryLanguage;
 
-PreparedCase parseCase(const std::string& query) {
-  auto text = std::make_shared<const kq_utf8string>(query);
-  auto out = std::make_shared<Query>();
-  return {[text, out] { return Query::parse(*text, *out, nullptr); }, query.size()};
-}
-
 // Every token of the text, each token text copied and released as the
 // parser receives it, and nothing else: the cost of merely tokenizing.
 PreparedCase scanCase(const std::string& query) {
@@ -172,6 +166,14 @@ void addKqdqlCases(std::vector<Case>& cases) {
   addProcedureQueryCases(cases);
   addXmlCases(cases, "XML3", 3);
   addXmlCases(cases, "XML999", 999);
+}
+
+PreparedCase parseCase(const std::string& query) {
+  auto text = std::make_shared<const kq_utf8string>(query);
+  auto out = std::make_shared<Query>();
+  const bool expected = Query::parse(*text, *out, nullptr);
+  return {[text, out, expected] { return Query::parse(*text, *out, nullptr) == expected; },
+          query.size()};
 }
 
 }  // namespace kqdql::bench
