@@ -279,6 +279,50 @@ class KQDQL_API KQDataQueryLanguage {
   /// and with the same messages, placed in text; empty on success.
   static bool parse(const kq_utf8string& text, KQDataQueryLanguage& out, kq_utf8string* error,
                     std::vector<KQDiagnostic>* diagnostics);
+  /// Parses a whole statement, every clause included, into out: the
+  /// inverse of toString(). Same conventions as parse(): out and error are
+  /// cleared first, out again on failure, error receives one
+  /// "parse error (line N): message" line, diagnostics (when given) one
+  /// diagnostic, placed in text; every exception is caught; false on any
+  /// failure. Stored-procedure documents are lifted and given back as
+  /// parse() does. parse() itself is unchanged.
+  ///
+  /// Every text in out is the caller's bytes of the item as written,
+  /// without the blanks around it: qualifiers, quotes, comments inside an
+  /// item and the letter case stay. The items are DQL terms:
+  /// - a term is a primary, or primaries joined by "+", "-" or "*";
+  /// - a primary is a name, a quoted text, a qualified name (a.b, a.b.c),
+  ///   a number, "+" or "-" before a primary, or a call: a name, or a
+  ///   qualified name, followed by parentheses holding any tokens whose
+  ///   own parentheses pair up (COUNT(*), SUM(O.AMOUNT), CAST(x AS t));
+  /// - two primaries side by side are not a term (a b is the name a and
+  ///   its alias b), nor is a term wholly inside parentheses: the
+  ///   parentheses around a list item, around a predicate and around a
+  ///   condition are the statement's own, so ( b ) AS y gives the name b;
+  /// - a run of digits directly followed by a comma is the number, then a
+  ///   comma (ORDER BY 1, 2); 1,2 stays one decimal number.
+  ///
+  /// Predicates: term op term with op one of = <> > >= < <= LIKE; term IN
+  /// followed by parentheses holding any paired tokens (kept whole as the
+  /// right operand); term IS NULL term and term IS NOT NULL term (the
+  /// statement keeps a right operand for every predicate). NOT p,
+  /// NOT( p ), a NOT LIKE b and a NOT IN (...) give a negated predicate.
+  /// A condition is predicates joined by one connective; an operand in
+  /// parentheses that holds a single predicate, or predicates joined by the
+  /// same connective, joins them, except the last operand, which becomes
+  /// the nested condition. So "a = 1 AND b = 2 AND (c = 3 OR d = 4)" gives
+  /// two predicates joined by AND and a nested condition of two joined by
+  /// OR. A condition with one predicate and no nested one reads as
+  /// CondAnd: its text does not show its connective.
+  ///
+  /// Refused, each with its reason and place: AND and OR at one level
+  /// without parentheses; an operand in parentheses before the last one
+  /// that is not a run of predicates as above (such as
+  /// "(a = 1 OR b = 2) AND c = 3"); NOT before more than one predicate, or
+  /// twice; IS NULL or IS NOT NULL without a right operand; BETWEEN.
+  static bool parseStatement(const kq_utf8string& text, KQDataQueryLanguage& out,
+                             kq_utf8string* error,
+                             std::vector<KQDiagnostic>* diagnostics = nullptr);
   /// The tokens of text in order, comments and documents included, for an
   /// editor. Never fails: bytes the scanner cannot use are Invalid tokens
   /// and the scan goes on after them. Always true.

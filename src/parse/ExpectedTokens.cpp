@@ -1,5 +1,6 @@
 #include "parse/ExpectedTokens.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -117,20 +118,35 @@ bool parserShifts(const std::vector<ScannedToken>& tokens, std::size_t at, int c
   return code == TokenEndOfInput ? accepted : source.askedBeyond();
 }
 
-std::vector<kq_utf8string> expectedTokens(const std::vector<ScannedToken>& tokens, std::size_t at) {
+namespace {
+
+// The spellings of the codes for which shifted(code) holds.
+template <typename Shifted>
+std::vector<kq_utf8string> spell(Shifted shifted) {
   std::vector<kq_utf8string> expected;
   for (const Group& group : groups()) {
-    std::vector<const char*> shifted;
+    std::vector<const char*> members;
     for (const Spelling& member : group.members) {
-      if (parserShifts(tokens, at, member.code)) shifted.push_back(member.text);
+      if (shifted(member.code)) members.push_back(member.text);
     }
-    if (shifted.size() == group.members.size()) {
+    if (members.size() == group.members.size()) {
       expected.emplace_back(group.text);
     } else {
-      for (const char* text : shifted) expected.emplace_back(text);
+      for (const char* text : members) expected.emplace_back(text);
     }
   }
   return expected;
+}
+
+}  // namespace
+
+std::vector<kq_utf8string> expectedTokens(const std::vector<ScannedToken>& tokens, std::size_t at) {
+  return spell([&](int code) { return parserShifts(tokens, at, code); });
+}
+
+std::vector<kq_utf8string> spellTokens(const std::vector<int>& codes) {
+  return spell(
+      [&](int code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); });
 }
 
 }  // namespace kqdql

@@ -24,6 +24,9 @@ namespace kqdql {
 // otherwise the narrower spellings of those that are.
 std::vector<kq_utf8string> expectedTokens(const std::vector<ScannedToken>& tokens, std::size_t at);
 
+// The same spellings for a set of token codes known some other way.
+std::vector<kq_utf8string> spellTokens(const std::vector<int>& codes);
+
 // Whether the parser shifts code after the first at tokens.
 bool parserShifts(const std::vector<ScannedToken>& tokens, std::size_t at, int code);
 

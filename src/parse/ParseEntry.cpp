@@ -15,34 +15,28 @@
 #include "parse/TextPositions.h"
 #include "query/StatementTexts.h"
 
-namespace {
+namespace kqdql {
 
-struct TextTooLong {};
-
-// The text the scanner reads, or TextTooLong when it holds more than
-// longest bytes. Returned in place, so the buffer is not moved once more.
-kqdql::ScanBuffer scanTextWithin(std::size_t longest, std::string_view text,
-                                 const std::vector<kqdql::DocumentSpan>& documents,
-                                 std::vector<kqdql::LiftedStretch>& stretches) {
-  kqdql::ScanBuffer scanText = kqdql::makeScanText(text, documents, &stretches);
+ScanBuffer scanTextWithin(std::size_t longest, std::string_view text,
+                          const std::vector<DocumentSpan>& documents,
+                          std::vector<LiftedStretch>& stretches) {
+  ScanBuffer scanText = makeScanText(text, documents, &stretches);
   if (scanText.length() > longest) throw TextTooLong();
   return scanText;
 }
 
-// The one error line of a text beyond what the scanner can read, and its
-// diagnostic: the whole text.
 void reportTooLong(kq_utf8string* error, std::vector<KQDiagnostic>* diagnostics,
                    std::size_t length) {
   constexpr const char* kTooLong = "The text is too long to parse";
   if (error != nullptr) {
-    kqdql::ErrorLines lines;
+    ErrorLines lines;
     lines.add(1, kTooLong);
     error->str().append(lines.text());
   }
-  if (diagnostics != nullptr) diagnostics->push_back(kqdql::diagnosticAt({}, 0, length, kTooLong));
+  if (diagnostics != nullptr) diagnostics->push_back(diagnosticAt({}, 0, length, kTooLong));
 }
 
-}  // namespace
+}  // namespace kqdql
 
 KQDataQueryLanguage::KQDataQueryLanguage(const char* text) {
   if (text == nullptr) return;
@@ -87,7 +81,8 @@ bool kqdql::parseWithinLimit(const kq_utf8string& text, KQDataQueryLanguage& out
     std::vector<kqdql::DocumentSpan> documents;
     kqdql::findStoredProcedureSpecs(bytes, documents);
     std::vector<kqdql::LiftedStretch> stretches;
-    kqdql::QueryScanner scanner(scanTextWithin(longestScanText, bytes, documents, stretches));
+    kqdql::QueryScanner scanner(
+        kqdql::scanTextWithin(longestScanText, bytes, documents, stretches));
     kqdql::QueryParser parser(&scanner, &out, &scanner.textAfterComma());
     // A scanner error fails the parse even when the tokens before it form
     // a complete statement: the rest of the text was never read.
@@ -99,8 +94,8 @@ bool kqdql::parseWithinLimit(const kq_utf8string& text, KQDataQueryLanguage& out
     }
     kqdql::restoreDocuments(bytes, documents, stretches, out);
     return true;
-  } catch (const TextTooLong&) {
-    reportTooLong(error, diagnostics, text.length());
+  } catch (const kqdql::TextTooLong&) {
+    kqdql::reportTooLong(error, diagnostics, text.length());
     return false;
   } catch (...) {
     out.clear();

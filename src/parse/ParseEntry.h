@@ -1,15 +1,17 @@
 // The parse entry behind KQDataQueryLanguage::parse, with the length limit
 // of the scanned text as a parameter so that tests can reach it without a
-// text of 2 GiB.
+// text of 2 GiB, and the limit's pieces that parseStatement shares.
 #ifndef KQDQL_PARSE_PARSEENTRY_H
 #define KQDQL_PARSE_PARSEENTRY_H
 
 #include <climits>
 #include <cstddef>
-
+#include <string_view>
 #include <vector>
 
 #include "KQDataQueryLanguage.h"
+#include "parse/ScanBuffer.h"
+#include "parse/StoredProcedureSpecs.h"
 
 namespace kqdql {
 
@@ -21,6 +23,21 @@ inline constexpr std::size_t kLongestScanText = static_cast<std::size_t>(INT_MAX
 // first NUL, documents replaced by their placeholders) holds more than
 // longestScanText bytes; diagnostics, when given, as the overload of
 // KQDataQueryLanguage::parse fills them.
+// Raised by scanTextWithin for a text beyond the limit.
+struct TextTooLong {};
+
+// The text the scanner reads: text with each of documents replaced by its
+// placeholder, the replaced stretches going to stretches. Raises
+// TextTooLong when it would hold more than longest bytes.
+ScanBuffer scanTextWithin(std::size_t longest, std::string_view text,
+                          const std::vector<DocumentSpan>& documents,
+                          std::vector<LiftedStretch>& stretches);
+
+// Appends the one error line of a text beyond the limit to error, and its
+// diagnostic (the whole text, length bytes) to diagnostics, each when given.
+void reportTooLong(kq_utf8string* error, std::vector<KQDiagnostic>* diagnostics,
+                   std::size_t length);
+
 bool parseWithinLimit(const kq_utf8string& text, KQDataQueryLanguage& out, kq_utf8string* error,
                       std::size_t longestScanText,
                       std::vector<KQDiagnostic>* diagnostics = nullptr);

@@ -1,0 +1,344 @@
+/* StatementGrammar.y: the grammar of a whole SELECT statement, every
+ * clause included, for bison.
+ *
+ * Edit this file, not the parser generated from it. It reads the same
+ * tokens as QueryGrammar.y, from the same scanner, and is free of
+ * conflicts: bison refuses to generate it otherwise (%expect 0).
+ *
+ * Nothing here keeps a token's text: every token and rule carries its
+ * place in the scanned text (its location, from the first byte of its
+ * first token to the end of its last), and the statement's texts are cut
+ * from the caller's text at those places by the StatementParser, whose
+ * operations the actions call. An operation that refuses what it was
+ * given has reported why; the action then stops the parse.
+ */
+
+%code requires {
+#include "parse/TextSpan.h"
+
+namespace kqdql {
+class StatementParser;
+}
+}
+
+%code {
+#include <cstdlib>
+
+#include "parse/StatementParser.h"
+
+namespace {
+
+int kqdql_st_yylex(KQDQL_ST_YYSTYPE*, kqdql::TextSpan* place, kqdql::StatementParser* parser) {
+  return parser->nextToken(place);
+}
+
+// Only the driver's own trouble arrives here: the stacks outgrew their
+// limit, or their storage could not be had.
+void kqdql_st_yyerror(const kqdql::TextSpan* place, kqdql::StatementParser* parser,
+                      const char*) {
+  parser->reportStackOverflow(*place);
+}
+
+}  // namespace
+
+// A rule's place runs from its first token to its last; an empty rule
+// stands at the end of what came before it.
+#define YYLLOC_DEFAULT(current, rhs, count)                   \
+  do {                                                        \
+    if (count) {                                              \
+      (current).begin = YYRHSLOC(rhs, 1).begin;               \
+      (current).end = YYRHSLOC(rhs, count).end;               \
+    } else {                                                  \
+      (current).begin = (current).end = YYRHSLOC(rhs, 0).end; \
+    }                                                         \
+  } while (0)
+
+#define YYINITDEPTH 200
+#define YYMAXDEPTH 10000
+#define YYMALLOC std::malloc
+#define YYFREE std::free
+
+// Stops the parse unless the operation succeeded.
+#define CHECK(operation) \
+  do {                   \
+    if (!(operation)) YYABORT; \
+  } while (0)
+}
+
+%define api.pure full
+%define api.prefix {kqdql_st_yy}
+%define api.token.prefix {STMT_}
+%define parse.error custom
+%define parse.lac full
+%define api.location.type {kqdql::TextSpan}
+%locations
+%expect 0
+%parse-param {kqdql::StatementParser* parser}
+%lex-param {kqdql::StatementParser* parser}
+
+%union {
+  int node;                     // a condition's node, see StatementParser
+  int order;                    // a sort direction
+  kqdql::ItemSpans item;        // an item of the select or FROM list
+  int op;                       // a comparison, as an Operator
+}
+
+/* ---- Terminals: the scanner's token codes ---------------------------- */
+
+%token END_OF_INPUT 0
+%token ALL 258 AS 259 ASC 260 BY 261 DESC 262 DISTINCT 263 FROM 264 HAVING 265
+%token GROUP 266 IS 267 NULL 268 ORDER 269 SELECT 270 WHERE 271
+%token SEMICOLON 272 LPAREN 273 RPAREN 274 COMMA 275 DOT 276 EQ 277 NE 278
+%token LT 279 LE 280 GE 281 GT 282
+%token BETWEEN 283 IN 284 LIKE 285 AND 286 OR 287 NOT 288
+%token IDENTIFIER 289 INTEGER 290 DECIMAL 291
+%token BACKQUOTED_TEXT 292 SINGLE_QUOTED_TEXT 293 DOUBLE_QUOTED_TEXT 294
+
+%type <item> item unaliased_item aliased_item
+%type <order> sort_direction
+%type <op> comparison
+%type <node> condition condition_operand predicate
+
+%start statement_text
+
+%%
+
+/* ---- The text and its query ------------------------------------------- */
+
+statement_text
+  : terminated_query
+  ;
+
+terminated_query
+  : query_term
+  | terminated_query SEMICOLON
+  ;
+
+query_term
+  : select_query
+  | table_query
+  | LPAREN query_term RPAREN
+  ;
+
+/* A bare table name stands for SELECT * FROM it. */
+table_query
+  : qualified_name                     { CHECK(parser->addTableQuery(@1)); }
+  ;
+
+select_query
+  : SELECT set_quantifier select_list from_clause where_clause
+    group_by_clause having_clause order_by_clause
+  ;
+
+set_quantifier
+  : %empty
+  | ALL
+  | DISTINCT                           { parser->setDistinct(); }
+  ;
+
+/* ---- The select and FROM lists ---------------------------------------- */
+
+select_list
+  : '*'                                { parser->setAllColumns(); }
+  | column_list
+  ;
+
+column_list
+  : item                               { CHECK(parser->addColumn($1)); }
+  | column_list COMMA item             { CHECK(parser->addColumn($3)); }
+  ;
+
+from_clause
+  : %empty
+  | FROM table_list
+  ;
+
+table_list
+  : item                               { CHECK(parser->addTable($1)); }
+  | table_list COMMA item              { CHECK(parser->addTable($3)); }
+  ;
+
+/* The parentheses around an item are the list's own, not the item's:
+ * ( name ) AS alias, and any number of them around either part. */
+item
+  : unaliased_item
+  | aliased_item
+  ;
+
+unaliased_item
+  : term                               { $$.name = @1; $$.alias = {}; }
+  | LPAREN unaliased_item RPAREN       { $$ = $2; }
+  ;
+
+aliased_item
+  : unaliased_item alias               { $$.name = $1.name; $$.alias = @2; }
+  | LPAREN aliased_item RPAREN         { $$ = $2; }
+  ;
+
+alias
+  : name_part
+  | AS name_part                       { @$ = @2; }
+  ;
+
+/* ---- Terms: names, numbers, texts, calls and their sums --------------- */
+
+term
+  : primary
+  | term '+' primary
+  | term '-' primary
+  | term '*' primary
+  ;
+
+primary
+  : qualified_name
+  | qualified_name LPAREN balanced_tokens RPAREN
+  | INTEGER
+  | DECIMAL
+  | '+' primary
+  | '-' primary
+  ;
+
+qualified_name
+  : name_part
+  | qualified_name DOT name_part
+  ;
+
+name_part
+  : IDENTIFIER
+  | BACKQUOTED_TEXT
+  | SINGLE_QUOTED_TEXT
+  | DOUBLE_QUOTED_TEXT
+  ;
+
+/* What a call's or IN's parentheses hold: anything, as long as its own
+ * parentheses pair up. */
+balanced_tokens
+  : %empty
+  | balanced_tokens balanced_token
+  ;
+
+balanced_token
+  : LPAREN balanced_tokens RPAREN
+  | ALL | AS | ASC | BY | DESC | DISTINCT | FROM | HAVING | GROUP | IS | NULL
+  | ORDER | SELECT | WHERE | SEMICOLON | COMMA | DOT | EQ | NE | LT | LE | GE
+  | GT | BETWEEN | IN | LIKE | AND | OR | NOT | IDENTIFIER | INTEGER | DECIMAL
+  | BACKQUOTED_TEXT | SINGLE_QUOTED_TEXT | DOUBLE_QUOTED_TEXT | '*' | '+' | '-'
+  ;
+
+/* ---- WHERE and HAVING ------------------------------------------------- */
+
+where_clause
+  : %empty
+  | WHERE condition                    { CHECK(parser->setWhere($2)); }
+  ;
+
+having_clause
+  : %empty
+  | HAVING condition                   { CHECK(parser->setHaving($2)); }
+  ;
+
+/* No precedence: one level joins its operands with one connective, and
+ * the parser refuses a level that mixes them. */
+condition
+  : condition_operand
+  | condition AND condition_operand    { CHECK(($$ = parser->join($1, KQDataQueryLanguage::CondAnd, @2, $3)) >= 0); }
+  | condition OR condition_operand     { CHECK(($$ = parser->join($1, KQDataQueryLanguage::CondOr, @2, $3)) >= 0); }
+  ;
+
+condition_operand
+  : predicate
+  | NOT condition_operand              { CHECK(($$ = parser->negate($2, @$)) >= 0); }
+  | LPAREN condition RPAREN            { CHECK(($$ = parser->group($2, @$)) >= 0); }
+  ;
+
+predicate
+  : term comparison term               { CHECK(($$ = parser->predicate(@1, $2, @3, false, @$)) >= 0); }
+  | term LIKE term                     { CHECK(($$ = parser->predicate(@1, KQDataQueryLanguage::OpLike, @3, false, @$)) >= 0); }
+  | term NOT LIKE term                 { CHECK(($$ = parser->predicate(@1, KQDataQueryLanguage::OpLike, @4, true, @$)) >= 0); }
+  | term IN value_list                 { CHECK(($$ = parser->predicate(@1, KQDataQueryLanguage::OpIn, @3, false, @$)) >= 0); }
+  | term NOT IN value_list             { CHECK(($$ = parser->predicate(@1, KQDataQueryLanguage::OpIn, @4, true, @$)) >= 0); }
+  | term IS NULL term                  { CHECK(($$ = parser->predicate(@1, KQDataQueryLanguage::OpIsNull, @4, false, @$)) >= 0); }
+  | term IS NOT NULL term              { CHECK(($$ = parser->predicate(@1, KQDataQueryLanguage::OpIsNotNull, @5, false, @$)) >= 0); }
+  | term IS NULL                       { parser->refuseNullTestWithoutOperand(@$); YYABORT; }
+  | term IS NOT NULL                   { parser->refuseNullTestWithoutOperand(@$); YYABORT; }
+  | term BETWEEN                       { parser->refuseBetween(@2); YYABORT; }
+  | term NOT BETWEEN                   { parser->refuseBetween(@3); YYABORT; }
+  ;
+
+comparison
+  : EQ                                 { $$ = KQDataQueryLanguage::OpEqual; }
+  | NE                                 { $$ = KQDataQueryLanguage::OpNotEqual; }
+  | GT                                 { $$ = KQDataQueryLanguage::OpGreater; }
+  | GE                                 { $$ = KQDataQueryLanguage::OpGreaterOrEqual; }
+  | LT                                 { $$ = KQDataQueryLanguage::OpLess; }
+  | LE                                 { $$ = KQDataQueryLanguage::OpLessOrEqual; }
+  ;
+
+/* The right operand of IN, kept whole with its parentheses. */
+value_list
+  : LPAREN balanced_tokens RPAREN
+  ;
+
+/* ---- GROUP BY and ORDER BY -------------------------------------------- */
+
+group_by_clause
+  : %empty
+  | GROUP BY group_by_list
+  ;
+
+group_by_list
+  : term                               { CHECK(parser->addGroupBy(@1)); }
+  | group_by_list COMMA term           { CHECK(parser->addGroupBy(@3)); }
+  ;
+
+order_by_clause
+  : %empty
+  | ORDER BY order_by_list
+  ;
+
+order_by_list
+  : order_by_item
+  | order_by_list COMMA order_by_item
+  ;
+
+order_by_item
+  : term sort_direction                { CHECK(parser->addOrderBy(@1, $2)); }
+  ;
+
+sort_direction
+  : %empty                             { $$ = KQDataQueryLanguage::SortNone; }
+  | ASC                                { $$ = KQDataQueryLanguage::SortAscending; }
+  | DESC                               { $$ = KQDataQueryLanguage::SortDescending; }
+  ;
+
+%%
+
+// The scanner's code of a terminal symbol: the terminals are declared in
+// the order of their codes.
+static int tokenCode(yysymbol_kind_t symbol) {
+  static_assert(STMT_DOUBLE_QUOTED_TEXT - STMT_ALL == YYSYMBOL_DOUBLE_QUOTED_TEXT - YYSYMBOL_ALL,
+                "the keyword and text terminals are numbered in declaration order");
+  if (symbol >= YYSYMBOL_ALL && symbol <= YYSYMBOL_DOUBLE_QUOTED_TEXT) {
+    return STMT_ALL + (symbol - YYSYMBOL_ALL);
+  }
+  switch (symbol) {
+    case YYSYMBOL_40_: return '*';
+    case YYSYMBOL_41_: return '+';
+    case YYSYMBOL_42_: return '-';
+    default: return STMT_END_OF_INPUT;
+  }
+}
+
+// A syntax error: the place of the token found, and the codes of those
+// that could have stood there (exact, with lookahead correction).
+static int yyreport_syntax_error(const yypcontext_t* context, kqdql::StatementParser* parser) {
+  constexpr int kMostExpected = YYNTOKENS;
+  yysymbol_kind_t expected[kMostExpected];
+  const int count = yypcontext_expected_tokens(context, expected, kMostExpected);
+  int codes[kMostExpected];
+  for (int i = 0; i < count; ++i) codes[i] = tokenCode(expected[i]);
+  parser->reportSyntaxError(*yypcontext_location(context), codes, count < 0 ? 0 : count);
+  return 0;
+}
+
+int kqdql::runStatementParser(kqdql::StatementParser* parser) { return kqdql_st_yyparse(parser); }

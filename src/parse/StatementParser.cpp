@@ -1,0 +1,233 @@
+// StatementParser: the operations the statement grammar's actions call,
+// and the guard that keeps exceptions out of the generated driver.
+#include "parse/StatementParser.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "StatementGrammar.tab.hpp"
+#include "parse/QueryTokenSource.h"
+
+namespace kqdql {
+
+namespace {
+
+// Both grammars read the scanner's codes.
+constexpr bool sameCode(int statementCode, int scannerCode) { return statementCode == scannerCode; }
+static_assert(sameCode(STMT_ALL, TokenAll) && sameCode(STMT_WHERE, TokenWhere) &&
+                  sameCode(STMT_SEMICOLON, TokenSemicolon) && sameCode(STMT_NOT, TokenNot) &&
+                  sameCode(STMT_DOUBLE_QUOTED_TEXT, TokenDoubleQuotedText) &&
+                  sameCode(STMT_END_OF_INPUT, TokenEndOfInput),
+              "the statement grammar numbers its terminals as the scanner does");
+
+// Makes the generated parser stop without a message of its own.
+constexpr int kScannerError = STMT_KQDQL_ST_YYerror;
+
+bool endsInComma(const char* text) noexcept {
+  const std::size_t length = text != nullptr ? std::strlen(text) : 0;
+  return length > 1 && text[length - 1] == ',';
+}
+
+}  // namespace
+
+bool StatementParser::parse() {
+  const int result = runStatementParser(this);
+  if (failure_) {
+    target_.clear();
+    std::rethrow_exception(failure_);
+  }
+  if (result != 0) target_.clear();
+  return result == 0;
+}
+
+int StatementParser::nextToken(TextSpan* place) noexcept {
+  if (commaPending_) {
+    commaPending_ = false;
+    *place = {pendingCommaAt_, pendingCommaAt_ + 1};
+    return TokenComma;
+  }
+  if (ended_) {
+    *place = end_;
+    return TokenEndOfInput;
+  }
+  char* value = nullptr;
+  int code = TokenEndOfInput;
+  try {
+    code = scanner_.nextToken(&value);
+  } catch (...) {
+    std::free(value);
+    fail(std::current_exception());
+    return kScannerError;
+  }
+  const ErrorPlace at = scanner_.lastTokenPlace();
+  *place = {at.offset, at.offset + at.length};
+  // A run of digits directly followed by a comma is one number to the
+  // scanner; in a list it is the number, then the list's comma, and
+  // nowhere else can a number end in a comma.
+  if (code == TokenDecimal && endsInComma(value)) {
+    code = TokenInteger;
+    --place->end;
+    commaPending_ = true;
+    pendingCommaAt_ = place->end;
+  }
+  std::free(value);
+  if (code == TokenError) return kScannerError;  // the scanner has said why
+  if (code <= TokenEndOfInput) {
+    ended_ = true;
+    end_ = {at.offset, at.offset};
+    *place = end_;
+    return TokenEndOfInput;
+  }
+  return code;
+}
+
+template <typename Item>
+bool StatementParser::addItem(std::vector<Item>& items, const ItemSpans& spans) noexcept {
+  try {
+    Item& item = items.emplace_back();
+    cut(spans.name, item.name);
+    if (spans.alias.end != spans.alias.begin) cut(spans.alias, item.alias);
+    return true;
+  } catch (...) {
+    return fail(std::current_exception());
+  }
+}
+
+bool StatementParser::addColumn(const ItemSpans& item) noexcept {
+  return addItem(target_.columns(), item);
+}
+
+bool StatementParser::addTable(const ItemSpans& item) noexcept {
+  return addItem(target_.tables(), item);
+}
+
+bool StatementParser::addTableQuery(TextSpan name) noexcept {
+  target_.allColumns(true);
+  return addTable({name, {}});
+}
+
+bool StatementParser::addGroupBy(TextSpan item) noexcept {
+  try {
+    cut(item, target_.groupBy().emplace_back().column);
+    return true;
+  } catch (...) {
+    return fail(std::current_exception());
+  }
+}
+
+bool StatementParser::addOrderBy(TextSpan item, int sortOrder) noexcept {
+  try {
+    KQDataQueryLanguage::OrderBy& orderBy = target_.orderBy().emplace_back();
+    orderBy.sortOrder = static_cast<KQDataQueryLanguage::SortOrder>(sortOrder);
+    cut(item, orderBy.column);
+    return true;
+  } catch (...) {
+    return fail(std::current_exception());
+  }
+}
+
+bool StatementParser::setCondition(int root, KQDataQueryLanguage::Condition& condition) noexcept {
+  try {
+    if (conditions_.build(root, condition,
+                          [this](TextSpan place, kq_utf8string& text) { cut(place, text); })) {
+      return true;
+    }
+    return treeRefused() >= 0;
+  } catch (...) {
+    return fail(std::current_exception());
+  }
+}
+
+int StatementParser::predicate(TextSpan left, int op, TextSpan right, bool negated,
+                               TextSpan place) noexcept {
+  try {
+    return conditions_.predicate(left, static_cast<KQDataQueryLanguage::Operator>(op), right,
+                                 negated, place);
+  } catch (...) {
+    fail(std::current_exception());
+    return -1;
+  }
+}
+
+int StatementParser::join(int a, KQDataQueryLanguage::ConditionOperator connective, TextSpan place,
+                          int b) noexcept {
+  try {
+    const int node = conditions_.join(a, connective, place, b);
+    return node >= 0 ? node : treeRefused();
+  } catch (...) {
+    fail(std::current_exception());
+    return -1;
+  }
+}
+
+int StatementParser::negate(int operand, TextSpan place) noexcept {
+  const int node = conditions_.negate(operand, place);
+  return node >= 0 ? node : treeRefused();
+}
+
+int StatementParser::group(int inner, TextSpan place) noexcept {
+  try {
+    return conditions_.group(inner, place);
+  } catch (...) {
+    fail(std::current_exception());
+    return -1;
+  }
+}
+
+void StatementParser::refuseNullTestWithoutOperand(TextSpan place) noexcept {
+  refuse("IS NULL and IS NOT NULL need a right operand after them, as in 'a IS NULL x'", place);
+}
+
+void StatementParser::refuseBetween(TextSpan place) noexcept {
+  refuse("BETWEEN is not supported: write two comparisons joined by AND", place);
+}
+
+void StatementParser::reportSyntaxError(TextSpan place, const int* expected, int count) noexcept {
+  if (failure_ || !error_.message.empty()) return;
+  try {
+    std::string message;
+    if (ended_ && place.begin == end_.begin) {
+      message = "Unexpected end of text";
+    } else {
+      const ScanTextMap::Range range = callerRange(place);
+      message = "syntax error detected on '";
+      message.append(callerText_.data() + range.offset, range.length);
+      message += '\'';
+    }
+    refuse(message.c_str(), place);
+    error_.syntax = true;
+    error_.expected.assign(expected, expected + count);
+  } catch (...) {
+    fail(std::current_exception());
+  }
+}
+
+void StatementParser::reportStackOverflow(TextSpan place) noexcept {
+  refuse("parser stack overflow", place);
+}
+
+bool StatementParser::refuse(const char* message, TextSpan place) noexcept {
+  if (failure_ || !error_.message.empty()) return false;
+  try {
+    target_.clear();
+    error_.message = message;
+    error_.place = place;
+  } catch (...) {
+    fail(std::current_exception());
+  }
+  return false;
+}
+
+bool StatementParser::fail(std::exception_ptr failure) noexcept {
+  // The first failure is the one passed on.
+  if (!failure_) failure_ = std::move(failure);
+  return false;
+}
+
+int StatementParser::treeRefused() noexcept {
+  refuse(conditions_.refusal().message, conditions_.refusal().place);
+  return -1;
+}
+
+}  // namespace kqdql
