@@ -1,6 +1,5 @@
 #include "parse/ExpectedTokens.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -144,9 +143,8 @@ std::vector<kq_utf8string> expectedTokens(const std::vector<ScannedToken>& token
   return spell([&](int code) { return parserShifts(tokens, at, code); });
 }
 
-std::vector<kq_utf8string> spellTokens(const std::vector<int>& codes) {
-  return spell(
-      [&](int code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); });
+std::vector<kq_utf8string> spellTokens(const std::function<bool(int)>& shifted) {
+  return spell(shifted);
 }
 
 }  // namespace kqdql

@@ -11,6 +11,7 @@
 #define KQDQL_PARSE_EXPECTEDTOKENS_H
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "kq_utf8string.h"
@@ -24,8 +25,9 @@ namespace kqdql {
 // otherwise the narrower spellings of those that are.
 std::vector<kq_utf8string> expectedTokens(const std::vector<ScannedToken>& tokens, std::size_t at);
 
-// The same spellings for a set of token codes known some other way.
-std::vector<kq_utf8string> spellTokens(const std::vector<int>& codes);
+// The same spellings, for another parser: shifted(code) tells whether it
+// would shift the token of code there.
+std::vector<kq_utf8string> spellTokens(const std::function<bool(int)>& shifted);
 
 // Whether the parser shifts code after the first at tokens.
 bool parserShifts(const std::vector<ScannedToken>& tokens, std::size_t at, int code);

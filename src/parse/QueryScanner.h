@@ -76,6 +76,14 @@ class QueryScanner final : public QueryTokenSource {
   void returnComments() noexcept { returnComments_ = true; }
   static constexpr int TokenComment = 1000;
 
+  // From now on token texts are not copied (*value is set to null), for a
+  // reader that cuts what it keeps from the text itself.
+  void leaveTextsUncopied() noexcept { copyTexts_ = false; }
+  // Whether the token returned last ends in byte; false at the end.
+  bool lastTokenEndsWith(char byte) const noexcept {
+    return !finished_ && lastMatchLength_ != 0 && lastMatch_[lastMatchLength_ - 1] == byte;
+  }
+
  private:
   // The matching loop, generated from QueryScanner.l.
   int scanToken(char** value, void* yyscanner);
@@ -91,6 +99,7 @@ class QueryScanner final : public QueryTokenSource {
   // A token text for the parser: a C string from the C allocator, which
   // the parser owns and releases with free().
   char* copyText(const char* bytes, std::size_t count) {
+    if (!copyTexts_) return nullptr;
     auto* copy = static_cast<char*>(std::malloc(count + 1));
     if (copy == nullptr) throw std::bad_alloc();
     std::memcpy(copy, bytes, count);
@@ -126,6 +135,7 @@ class QueryScanner final : public QueryTokenSource {
   const char* quotedEnd_ = nullptr;
   const char* commentStart_ = nullptr;
   bool returnComments_ = false;
+  bool copyTexts_ = true;
   const char* textAfterComma_ = "";
   // Set once the end of the input, or an unterminated text, was reached.
   bool finished_ = false;

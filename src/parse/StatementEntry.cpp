@@ -17,19 +17,55 @@
 
 namespace {
 
+// What the statement parser reads of a text: the scanned text, and the way
+// back from it.
+struct Reading {
+  std::string_view text;
+  std::vector<kqdql::DocumentSpan> documents;
+  std::vector<kqdql::LiftedStretch> stretches;
+  kqdql::ScanBuffer scanText;  // made with stretches, before map
+  kqdql::ScanTextMap map;
+
+  explicit Reading(std::string_view callerText)
+      : text(callerText),
+        documents(documentsOf(callerText)),
+        scanText(kqdql::scanTextWithin(kqdql::kLongestScanText, text, documents, stretches)),
+        map(text, stretches) {}
+
+  static std::vector<kqdql::DocumentSpan> documentsOf(std::string_view text) {
+    std::vector<kqdql::DocumentSpan> documents;
+    kqdql::findStoredProcedureSpecs(text, documents);
+    return documents;
+  }
+};
+
+// The tokens that could have stood in place of the token at index token
+// (placed at place): the parser is run again on the tokens before it,
+// then each candidate.
+std::vector<kq_utf8string> expectedTokens(const Reading& reading, std::size_t token,
+                                          kqdql::TextSpan place) {
+  return kqdql::spellTokens([&](int candidate) {
+    kqdql::QueryScanner scanner(kqdql::makeScanText(reading.text, reading.documents));
+    KQDataQueryLanguage scratch;
+    kqdql::StatementParser parser(scanner, reading.map, reading.text, scratch);
+    parser.replayWith(token, candidate, place);
+    const bool accepted = parser.parse();
+    return candidate == kqdql::TokenEndOfInput ? accepted : parser.candidateShifted();
+  });
+}
+
 struct Failure {
   std::string_view message;
-  kqdql::ScanTextMap::Range range;   // in the caller's text
-  const std::vector<int>* expected;  // for a syntax error, else null
+  kqdql::ScanTextMap::Range range;  // in the caller's text
 };
 
 // Reports the failure: one error line, its number that of the line the
-// place is on, and one diagnostic.
+// place is on, and one diagnostic with expected as its expected tokens.
 void report(std::string_view text, const Failure& failure, kq_utf8string* error,
-            std::vector<KQDiagnostic>* diagnostics) {
+            std::vector<KQDiagnostic>* diagnostics, std::vector<kq_utf8string> expected = {}) {
   KQDiagnostic diagnostic =
       kqdql::diagnosticAt(text, failure.range.offset, failure.range.length, failure.message);
-  if (failure.expected != nullptr) diagnostic.expected = kqdql::spellTokens(*failure.expected);
+  diagnostic.expected = std::move(expected);
   if (error != nullptr) {
     kqdql::ErrorLines lines;
     lines.add(diagnostic.line, failure.message);
@@ -63,12 +99,9 @@ bool KQDataQueryLanguage::parseStatement(const kq_utf8string& text, KQDataQueryL
   if (diagnostics != nullptr) diagnostics->clear();
   try {
     const std::string_view bytes(text.data(), text.length());
-    std::vector<kqdql::DocumentSpan> documents;
-    kqdql::findStoredProcedureSpecs(bytes, documents);
-    std::vector<kqdql::LiftedStretch> stretches;
-    kqdql::QueryScanner scanner(
-        kqdql::scanTextWithin(kqdql::kLongestScanText, bytes, documents, stretches));
-    const kqdql::ScanTextMap map(bytes, stretches);
+    Reading reading(bytes);
+    kqdql::QueryScanner scanner(std::move(reading.scanText));
+    const kqdql::ScanTextMap& map = reading.map;
     kqdql::StatementParser parser(scanner, map, bytes, out);
     const bool parsed = parser.parse();
     // The scanner's own error (a byte it cannot use, a text left open)
@@ -80,13 +113,15 @@ bool KQDataQueryLanguage::parseStatement(const kq_utf8string& text, KQDataQueryL
       const kqdql::ErrorLines::Line& first = scannerErrors.front();
       report(bytes,
              {scanner.errorLines().message(first),
-              map.toCaller(first.place.offset, first.place.length), nullptr},
+              map.toCaller(first.place.offset, first.place.length)},
              error, diagnostics);
     } else if (const kqdql::StatementParser::Error* refusal = parser.error()) {
-      report(bytes,
-             {refusal->message, parser.callerRange(refusal->place),
-              refusal->syntax ? &refusal->expected : nullptr},
-             error, diagnostics);
+      std::vector<kq_utf8string> expected;
+      if (refusal->syntax && diagnostics != nullptr) {
+        expected = expectedTokens(reading, refusal->token, refusal->place);
+      }
+      report(bytes, {refusal->message, parser.callerRange(refusal->place)}, error, diagnostics,
+             std::move(expected));
     }
     return false;
   } catch (const kqdql::TextTooLong&) {

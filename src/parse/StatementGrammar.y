@@ -53,6 +53,9 @@ void kqdql_st_yyerror(const kqdql::TextSpan* place, kqdql::StatementParser* pars
     }                                                         \
   } while (0)
 
+// The driver's list of expected tokens is not used (see the end).
+#pragma GCC diagnostic ignored "-Wunused-function"
+
 #define YYINITDEPTH 200
 #define YYMAXDEPTH 10000
 #define YYMALLOC std::malloc
@@ -69,7 +72,6 @@ void kqdql_st_yyerror(const kqdql::TextSpan* place, kqdql::StatementParser* pars
 %define api.prefix {kqdql_st_yy}
 %define api.token.prefix {STMT_}
 %define parse.error custom
-%define parse.lac full
 %define api.location.type {kqdql::TextSpan}
 %locations
 %expect 0
@@ -80,6 +82,7 @@ void kqdql_st_yyerror(const kqdql::TextSpan* place, kqdql::StatementParser* pars
   int node;                     // a condition's node, see StatementParser
   int order;                    // a sort direction
   kqdql::ItemSpans item;        // an item of the select or FROM list
+  kqdql::TextSpan span;         // the place of a term within parentheses
   int op;                       // a comparison, as an Operator
 }
 
@@ -94,7 +97,8 @@ void kqdql_st_yyerror(const kqdql::TextSpan* place, kqdql::StatementParser* pars
 %token IDENTIFIER 289 INTEGER 290 DECIMAL 291
 %token BACKQUOTED_TEXT 292 SINGLE_QUOTED_TEXT 293 DOUBLE_QUOTED_TEXT 294
 
-%type <item> item unaliased_item aliased_item
+%type <item> item parenthesised_item
+%type <span> parenthesised_term
 %type <order> sort_direction
 %type <op> comparison
 %type <node> condition condition_operand predicate
@@ -122,7 +126,8 @@ query_term
 
 /* A bare table name stands for SELECT * FROM it. */
 table_query
-  : qualified_name                     { CHECK(parser->addTableQuery(@1)); }
+  : name_part                          { CHECK(parser->addTableQuery(@1)); }
+  | qualified_name                     { CHECK(parser->addTableQuery(@1)); }
   ;
 
 select_query
@@ -159,25 +164,38 @@ table_list
   ;
 
 /* The parentheses around an item are the list's own, not the item's:
- * ( name ) AS alias, and any number of them around either part. */
+ * ( name ) AS alias, and any number of them around either part. The
+ * rules are spelled out so that a plain item takes few reductions. */
 item
-  : unaliased_item
-  | aliased_item
-  ;
-
-unaliased_item
   : term                               { $$.name = @1; $$.alias = {}; }
-  | LPAREN unaliased_item RPAREN       { $$ = $2; }
+  | term alias                         { $$.name = @1; $$.alias = @2; }
+  | parenthesised_term                 { $$.name = $1; $$.alias = {}; }
+  | parenthesised_term alias           { $$.name = $1; $$.alias = @2; }
+  | parenthesised_item
   ;
 
-aliased_item
-  : unaliased_item alias               { $$.name = $1.name; $$.alias = @2; }
-  | LPAREN aliased_item RPAREN         { $$ = $2; }
+/* A term in parentheses, as the term's place. */
+parenthesised_term
+  : LPAREN term RPAREN                 { $$ = @2; }
+  | LPAREN parenthesised_term RPAREN   { $$ = $2; }
+  ;
+
+/* An item with its alias, in parentheses. */
+parenthesised_item
+  : LPAREN term alias RPAREN           { $$.name = @2; $$.alias = @3; }
+  | LPAREN parenthesised_term alias RPAREN  { $$.name = $2; $$.alias = @3; }
+  | LPAREN parenthesised_item RPAREN   { $$ = $2; }
   ;
 
 alias
-  : name_part
-  | AS name_part                       { @$ = @2; }
+  : IDENTIFIER
+  | BACKQUOTED_TEXT
+  | SINGLE_QUOTED_TEXT
+  | DOUBLE_QUOTED_TEXT
+  | AS IDENTIFIER                      { @$ = @2; }
+  | AS BACKQUOTED_TEXT                 { @$ = @2; }
+  | AS SINGLE_QUOTED_TEXT              { @$ = @2; }
+  | AS DOUBLE_QUOTED_TEXT              { @$ = @2; }
   ;
 
 /* ---- Terms: names, numbers, texts, calls and their sums --------------- */
@@ -189,8 +207,15 @@ term
   | term '*' primary
   ;
 
+/* A name alone is a primary at once; before a dot or a call's
+ * parenthesis it is the first part of a longer one. */
 primary
-  : qualified_name
+  : IDENTIFIER
+  | BACKQUOTED_TEXT
+  | SINGLE_QUOTED_TEXT
+  | DOUBLE_QUOTED_TEXT
+  | qualified_name
+  | name_part LPAREN balanced_tokens RPAREN
   | qualified_name LPAREN balanced_tokens RPAREN
   | INTEGER
   | DECIMAL
@@ -199,7 +224,7 @@ primary
   ;
 
 qualified_name
-  : name_part
+  : name_part DOT name_part
   | qualified_name DOT name_part
   ;
 
@@ -313,31 +338,12 @@ sort_direction
 
 %%
 
-// The scanner's code of a terminal symbol: the terminals are declared in
-// the order of their codes.
-static int tokenCode(yysymbol_kind_t symbol) {
-  static_assert(STMT_DOUBLE_QUOTED_TEXT - STMT_ALL == YYSYMBOL_DOUBLE_QUOTED_TEXT - YYSYMBOL_ALL,
-                "the keyword and text terminals are numbered in declaration order");
-  if (symbol >= YYSYMBOL_ALL && symbol <= YYSYMBOL_DOUBLE_QUOTED_TEXT) {
-    return STMT_ALL + (symbol - YYSYMBOL_ALL);
-  }
-  switch (symbol) {
-    case YYSYMBOL_40_: return '*';
-    case YYSYMBOL_41_: return '+';
-    case YYSYMBOL_42_: return '-';
-    default: return STMT_END_OF_INPUT;
-  }
-}
-
-// A syntax error: the place of the token found, and the codes of those
-// that could have stood there (exact, with lookahead correction).
+// A syntax error: the place of the token found. The tokens that could have
+// stood there are worked out afterwards, and only when asked for (see
+// StatementParser): the driver's own list is inexact, its tables taking
+// default reductions before they detect an error.
 static int yyreport_syntax_error(const yypcontext_t* context, kqdql::StatementParser* parser) {
-  constexpr int kMostExpected = YYNTOKENS;
-  yysymbol_kind_t expected[kMostExpected];
-  const int count = yypcontext_expected_tokens(context, expected, kMostExpected);
-  int codes[kMostExpected];
-  for (int i = 0; i < count; ++i) codes[i] = tokenCode(expected[i]);
-  parser->reportSyntaxError(*yypcontext_location(context), codes, count < 0 ? 0 : count);
+  parser->reportSyntaxError(*yypcontext_location(context));
   return 0;
 }
 

@@ -3,7 +3,6 @@
 #include "parse/StatementParser.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 #include "StatementGrammar.tab.hpp"
@@ -24,11 +23,6 @@ static_assert(sameCode(STMT_ALL, TokenAll) && sameCode(STMT_WHERE, TokenWhere) &
 // Makes the generated parser stop without a message of its own.
 constexpr int kScannerError = STMT_KQDQL_ST_YYerror;
 
-bool endsInComma(const char* text) noexcept {
-  const std::size_t length = text != nullptr ? std::strlen(text) : 0;
-  return length > 1 && text[length - 1] == ',';
-}
-
 }  // namespace
 
 bool StatementParser::parse() {
@@ -42,6 +36,16 @@ bool StatementParser::parse() {
 }
 
 int StatementParser::nextToken(TextSpan* place) noexcept {
+  if (replaying_ && tokensGiven_ >= replayTokens_) {
+    if (tokensGiven_++ == replayTokens_) {
+      *place = candidatePlace_;
+      return candidate_;
+    }
+    candidateShifted_ = true;
+    *place = {candidatePlace_.end, candidatePlace_.end};
+    return TokenEndOfInput;
+  }
+  ++tokensGiven_;
   if (commaPending_) {
     commaPending_ = false;
     *place = {pendingCommaAt_, pendingCommaAt_ + 1};
@@ -51,12 +55,12 @@ int StatementParser::nextToken(TextSpan* place) noexcept {
     *place = end_;
     return TokenEndOfInput;
   }
+  // The scanner copies no texts: they are cut from the caller's.
   char* value = nullptr;
   int code = TokenEndOfInput;
   try {
     code = scanner_.nextToken(&value);
   } catch (...) {
-    std::free(value);
     fail(std::current_exception());
     return kScannerError;
   }
@@ -65,13 +69,12 @@ int StatementParser::nextToken(TextSpan* place) noexcept {
   // A run of digits directly followed by a comma is one number to the
   // scanner; in a list it is the number, then the list's comma, and
   // nowhere else can a number end in a comma.
-  if (code == TokenDecimal && endsInComma(value)) {
+  if (code == TokenDecimal && scanner_.lastTokenEndsWith(',')) {
     code = TokenInteger;
     --place->end;
     commaPending_ = true;
     pendingCommaAt_ = place->end;
   }
-  std::free(value);
   if (code == TokenError) return kScannerError;  // the scanner has said why
   if (code <= TokenEndOfInput) {
     ended_ = true;
@@ -183,7 +186,7 @@ void StatementParser::refuseBetween(TextSpan place) noexcept {
   refuse("BETWEEN is not supported: write two comparisons joined by AND", place);
 }
 
-void StatementParser::reportSyntaxError(TextSpan place, const int* expected, int count) noexcept {
+void StatementParser::reportSyntaxError(TextSpan place) noexcept {
   if (failure_ || !error_.message.empty()) return;
   try {
     std::string message;
@@ -197,7 +200,7 @@ void StatementParser::reportSyntaxError(TextSpan place, const int* expected, int
     }
     refuse(message.c_str(), place);
     error_.syntax = true;
-    error_.expected.assign(expected, expected + count);
+    error_.token = tokensGiven_ - 1;
   } catch (...) {
     fail(std::current_exception());
   }

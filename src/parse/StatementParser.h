@@ -25,20 +25,22 @@ namespace kqdql {
 
 class StatementParser {
  public:
-  // An error: its message, its place in the scanned text, and for a
-  // syntax error the codes of the tokens that could have stood there.
+  // An error: its message and its place in the scanned text; for a
+  // syntax error, the index of the token it stopped at.
   struct Error {
     std::string message;
     TextSpan place{};
-    std::vector<int> expected;
     bool syntax = false;
+    std::size_t token = 0;
   };
 
   // All four are borrowed. callerText is what the scanned text was made
   // from, map the way back to it.
   StatementParser(QueryScanner& scanner, const ScanTextMap& map, std::string_view callerText,
                   KQDataQueryLanguage& target) noexcept
-      : scanner_(scanner), map_(map), callerText_(callerText), target_(target) {}
+      : scanner_(scanner), map_(map), callerText_(callerText), target_(target) {
+    scanner_.leaveTextsUncopied();
+  }
   StatementParser(const StatementParser&) = delete;
   StatementParser& operator=(const StatementParser&) = delete;
 
@@ -49,6 +51,17 @@ class StatementParser {
   bool parse();
   // The parser's own error, when it refused the text.
   const Error* error() const noexcept { return error_.message.empty() ? nullptr : &error_; }
+  // Makes parse() read only the first tokens tokens of the text, then the
+  // token of code candidate, placed at place, then the end of the text.
+  void replayWith(std::size_t tokens, int candidate, TextSpan place) noexcept {
+    replaying_ = true;
+    replayTokens_ = tokens;
+    candidate_ = candidate;
+    candidatePlace_ = place;
+  }
+  // After such a parse: whether the parser shifted the candidate (it then
+  // asked for the token after it).
+  bool candidateShifted() const noexcept { return candidateShifted_; }
   // The caller's range for a place in the scanned text.
   ScanTextMap::Range callerRange(TextSpan place) const noexcept {
     return map_.toCaller(place.begin, place.end - place.begin);
@@ -76,7 +89,7 @@ class StatementParser {
   int group(int inner, TextSpan place) noexcept;
   void refuseNullTestWithoutOperand(TextSpan place) noexcept;
   void refuseBetween(TextSpan place) noexcept;
-  void reportSyntaxError(TextSpan place, const int* expected, int count) noexcept;
+  void reportSyntaxError(TextSpan place) noexcept;
   void reportStackOverflow(TextSpan place) noexcept;
 
  private:
@@ -107,6 +120,12 @@ class StatementParser {
   // The comma of a number that ends in one, given as a token of its own.
   bool commaPending_ = false;
   std::size_t pendingCommaAt_ = 0;
+  std::size_t tokensGiven_ = 0;
+  bool replaying_ = false;
+  std::size_t replayTokens_ = 0;
+  int candidate_ = 0;
+  TextSpan candidatePlace_{};
+  bool candidateShifted_ = false;
 };
 
 // The generated driver: 0 when the text is accepted, 1 when the parse
