@@ -16,6 +16,9 @@
 %code requires {
 #include "parse/TextSpan.h"
 
+// Places are plain data: the driver may grow its stacks by copying them.
+#define KQDQL_ST_YYLTYPE_IS_TRIVIAL 1
+
 namespace kqdql {
 class StatementParser;
 }

@@ -4,15 +4,24 @@
 #define KQDQL_PARSE_TEXTSPAN_H
 
 #include <cstddef>
+#include <type_traits>
 
 namespace kqdql {
 
 // The bytes from begin up to end. Plain data: the generated parser keeps
-// it in its location stack and in a union.
+// it in its location stack, which it grows by copying bytes, and in a
+// union.
 struct TextSpan {
+  TextSpan() = default;
+  constexpr TextSpan(std::size_t from, std::size_t to) noexcept : begin(from), end(to) {}
+  // The generated parser gives the place before the first token as four
+  // numbers (lines and columns); nothing reads it.
+  constexpr TextSpan(int, int, int, int) noexcept : begin(0), end(0) {}
+
   std::size_t begin;
   std::size_t end;
 };
+static_assert(std::is_trivial_v<TextSpan>, "the parser copies places as bytes");
 
 // An item of the select or FROM list: its name and its alias, which is
 // empty (begin == end) when there is none.

@@ -285,6 +285,28 @@ TEST(StatementRead, ReadsItsOwnTargetsTexts) {
   EXPECT_EQ(describe(q), "ALL | b FROM | t WHERE AND [b = 1]");
   ASSERT_TRUE(Query::parseStatement(q.toString(), q, nullptr));
   EXPECT_EQ(describe(q), "ALL | b FROM | t WHERE AND [b = 1]");
+  std::vector<KQDiagnostic> diagnostics;
+  ASSERT_FALSE(Query::parseStatement("SELECT", q, nullptr, &diagnostics));
+  ASSERT_FALSE(Query::parseStatement(diagnostics[0].message, q, nullptr, &diagnostics));
+  EXPECT_STREQ(diagnostics[0].message.c_str(), "syntax error detected on 'end'");
+}
+
+// Nesting is bounded by the parser's stack, and a chain as deep as the
+// stack allows reads in full.
+TEST(StatementRead, DeepNestingOverflowsCleanlyAndDeepChainsRead) {
+  Query q;
+  kq_utf8string error;
+  const std::string deep =
+      "SELECT a FROM t WHERE " + std::string(20000, '(') + "a = 1" + std::string(20000, ')');
+  ASSERT_FALSE(Query::parseStatement(deep.c_str(), q, &error));
+  EXPECT_STREQ(error.c_str(), "parse error (line 1): parser stack overflow\n");
+
+  std::string chain = "SELECT a FROM t WHERE a = 1";
+  const int levels = 2000;
+  for (int i = 1; i < levels; ++i) chain += " AND (a = 1";
+  chain += std::string(levels - 1, ')');
+  ASSERT_TRUE(Query::parseStatement(chain.c_str(), q, &error)) << error.c_str();
+  EXPECT_EQ(depthBelow(q.condition()), static_cast<std::size_t>(levels - 1));
 }
 
 }  // namespace

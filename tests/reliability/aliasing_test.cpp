@@ -83,13 +83,17 @@ Query queryHoldingTexts() {
 using QueryPick = std::function<const kq_utf8string&(Query&, kq_utf8string&)>;
 
 AliasRow parseRow(const char* name, bool expected, QueryPick pick) {
-  return {name, expected, [pick](bool aliased) {
+  return {name, expected, [pick, name](bool aliased) {
             Query target = queryHoldingTexts();
             kq_utf8string error(kQuery);
             const kq_utf8string& text = pick(target, error);
             const kq_utf8string copy = text;
             Outcome outcome;
-            outcome.result = Query::parse(aliased ? text : copy, target, &error);
+            // The statement_ rows run parseStatement, the others parse.
+            const bool statement = std::string(name).rfind("statement_", 0) == 0;
+            const kq_utf8string& argument = aliased ? text : copy;
+            outcome.result = statement ? Query::parseStatement(argument, target, &error)
+                                       : Query::parse(argument, target, &error);
             outcome.written = show(target) + "|" + error.str();
             return outcome;
           }};
@@ -217,56 +221,84 @@ Procedure procedureWithParameter() {
 // host may still hand one of them on as an output.
 kq_utf8string& writable(const kq_utf8string& text) { return const_cast<kq_utf8string&>(text); }
 
-std::vector<AliasRow> aliasRows() {
-  std::vector<AliasRow> rows = {
-      // KQDataQueryLanguage::parse
-      parseRow(
-          "parse_column_name", true,
-          [](Query& q, kq_utf8string&) -> const kq_utf8string& { return q.columns()[0].name; }),
-      parseRow(
-          "parse_column_alias", true,
-          [](Query& q, kq_utf8string&) -> const kq_utf8string& { return q.columns()[0].alias; }),
-      parseRow("parse_table_name", true,
-               [](Query& q, kq_utf8string&) -> const kq_utf8string& { return q.tables()[0].name; }),
-      parseRow(
-          "parse_table_alias", true,
-          [](Query& q, kq_utf8string&) -> const kq_utf8string& { return q.tables()[0].alias; }),
-      // Without the clauses the parser refuses, the cached text parses.
-      parseRow("parse_cached_text", true,
-               [](Query& q, kq_utf8string&) -> const kq_utf8string& {
-                 q.condition().clear();
-                 q.havingCondition().clear();
-                 q.groupBy().clear();
-                 q.orderBy().clear();
-                 return q.toString();
-               }),
-      parseRow("parse_error_string", true,
-               [](Query&, kq_utf8string& error) -> const kq_utf8string& { return error; }),
-      parseRow("parse_condition_operand", true,
-               [](Query& q, kq_utf8string&) -> const kq_utf8string& {
-                 return q.condition().expressions[0].leftOperand;
-               }),
-      parseRow("parse_nested_condition_operand", true,
-               [](Query& q, kq_utf8string&) -> const kq_utf8string& {
-                 return q.condition().subCondition->expressions[0].rightOperand;
-               }),
-      parseRow("parse_having_operand", true,
-               [](Query& q, kq_utf8string&) -> const kq_utf8string& {
-                 return q.havingCondition().expressions[0].leftOperand;
-               }),
-      parseRow(
-          "parse_group_by_column", true,
-          [](Query& q, kq_utf8string&) -> const kq_utf8string& { return q.groupBy()[0].column; }),
-      parseRow(
-          "parse_order_by_column", true,
-          [](Query& q, kq_utf8string&) -> const kq_utf8string& { return q.orderBy()[0].column; }),
-      // A text that does not parse: the error lines are the same too.
-      parseRow("parse_failing_text_in_the_error", false,
-               [](Query&, kq_utf8string& error) -> const kq_utf8string& {
-                 error = kq_utf8string("SELECT FROM where_is_the_column");
-                 return error;
-               }),
+struct QueryPickRow {
+  const char* name;
+  bool expected;
+  QueryPick pick;
+};
 
+// Texts of the target and the error that parse and parseStatement read.
+const std::vector<QueryPickRow>& queryPicks() {
+  static const std::vector<QueryPickRow> picks = {
+      QueryPickRow{
+          "column_name", true,
+          [](Query& q, kq_utf8string&) -> const kq_utf8string& { return q.columns()[0].name; }},
+      QueryPickRow{
+          "column_alias", true,
+          [](Query& q, kq_utf8string&) -> const kq_utf8string& { return q.columns()[0].alias; }},
+      QueryPickRow{
+          "table_name", true,
+          [](Query& q, kq_utf8string&) -> const kq_utf8string& { return q.tables()[0].name; }},
+      QueryPickRow{
+          "table_alias", true,
+          [](Query& q, kq_utf8string&) -> const kq_utf8string& { return q.tables()[0].alias; }},
+      // Without the clauses the parser refuses, the cached text parses.
+      QueryPickRow{"cached_text", true,
+                   [](Query& q, kq_utf8string&) -> const kq_utf8string& {
+                     q.condition().clear();
+                     q.havingCondition().clear();
+                     q.groupBy().clear();
+                     q.orderBy().clear();
+                     return q.toString();
+                   }},
+      QueryPickRow{"error_string", true,
+                   [](Query&, kq_utf8string& error) -> const kq_utf8string& { return error; }},
+      QueryPickRow{"condition_operand", true,
+                   [](Query& q, kq_utf8string&) -> const kq_utf8string& {
+                     return q.condition().expressions[0].leftOperand;
+                   }},
+      QueryPickRow{"nested_condition_operand", true,
+                   [](Query& q, kq_utf8string&) -> const kq_utf8string& {
+                     return q.condition().subCondition->expressions[0].rightOperand;
+                   }},
+      QueryPickRow{"having_operand", true,
+                   [](Query& q, kq_utf8string&) -> const kq_utf8string& {
+                     return q.havingCondition().expressions[0].leftOperand;
+                   }},
+      QueryPickRow{
+          "group_by_column", true,
+          [](Query& q, kq_utf8string&) -> const kq_utf8string& { return q.groupBy()[0].column; }},
+      QueryPickRow{
+          "order_by_column", true,
+          [](Query& q, kq_utf8string&) -> const kq_utf8string& { return q.orderBy()[0].column; }},
+      // A text that does not parse: the error lines are the same too.
+      QueryPickRow{"failing_text_in_the_error", false,
+                   [](Query&, kq_utf8string& error) -> const kq_utf8string& {
+                     error = kq_utf8string("SELECT FROM where_is_the_column");
+                     return error;
+                   }},
+
+  };
+  return picks;
+}
+
+std::vector<AliasRow> aliasRows() {
+  std::vector<AliasRow> rows;
+  // KQDataQueryLanguage::parse and parseStatement; the names stay with the
+  // rows, which the test names are made from.
+  static std::vector<std::string> names;
+  if (names.empty()) {
+    for (const QueryPickRow& pick : queryPicks()) {
+      names.push_back(std::string("parse_") + pick.name);
+      names.push_back(std::string("statement_") + pick.name);
+    }
+  }
+  for (std::size_t i = 0; i < queryPicks().size(); ++i) {
+    const QueryPickRow& pick = queryPicks()[i];
+    rows.push_back(parseRow(names[2 * i].c_str(), pick.expected, pick.pick));
+    rows.push_back(parseRow(names[2 * i + 1].c_str(), pick.expected, pick.pick));
+  }
+  const std::vector<AliasRow> others = {
       // getStoredProcedureDQLSpec
       specRow("spec_column_name", true,
               [](auto& columns, Procedure&, kq_utf8string&) -> const kq_utf8string& {
@@ -397,6 +429,7 @@ std::vector<AliasRow> aliasRows() {
       [](Parameter& x) -> kq_utf8string& { return writable(x.value()); },
       [](const Parameter& x, kq_utf8string& out) { return Parameter::toString(x, out); },
       [](const Parameter& x) { return x.value().str(); }));
+  rows.insert(rows.end(), others.begin(), others.end());
   return rows;
 }
 

@@ -145,6 +145,33 @@ Operation parseOperation(const std::string& text) {
   };
 }
 
+// parseStatement, with or without diagnostics: every clause is compared
+// through the statement's text.
+Operation statementOperation(const std::string& text, bool withDiagnostics) {
+  Query reference;
+  kq_utf8string referenceError, referenceText;
+  std::vector<KQDiagnostic> referenceDiagnostics;
+  const bool expected = Query::parseStatement(kq_utf8string(text), reference, &referenceError,
+                                              withDiagnostics ? &referenceDiagnostics : nullptr);
+  Query::toString(reference, referenceText);
+  return [=](long nth, bool persistent) {
+    const kq_utf8string input(text);
+    Query out;
+    kq_utf8string error;
+    std::vector<KQDiagnostic> diagnostics;
+    Outcome outcome;
+    const bool result = runRefusing(nth, persistent, outcome, [&] {
+      return Query::parseStatement(input, out, &error, withDiagnostics ? &diagnostics : nullptr);
+    });
+    kq_utf8string outText;
+    Query::toString(out, outText);
+    const bool same = sameStatement(out, reference) && outText == referenceText &&
+                      error == referenceError && diagnostics.size() == referenceDiagnostics.size();
+    outcome.problem = judge(outcome, result, expected, same, isCleared(out));
+    return outcome;
+  };
+}
+
 Operation storedProcedureQueryOperation(const std::string& text) {
   std::vector<Query::Column> referenceColumns;
   Procedure reference;
@@ -377,6 +404,22 @@ TEST_P(ParseUnderAllocationFailure, FailsCleanly) { sweep(parseOperation(GetPara
 
 INSTANTIATE_TEST_SUITE_P(SampleQueries, ParseUnderAllocationFailure,
                          ::testing::ValuesIn(sampleQueries()));
+
+class StatementUnderAllocationFailure : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(StatementUnderAllocationFailure, FailsCleanly) {
+  sweep(statementOperation(GetParam(), false));
+  sweep(statementOperation(GetParam(), true));
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleQueries, StatementUnderAllocationFailure,
+                         ::testing::ValuesIn(sampleQueries()));
+INSTANTIATE_TEST_SUITE_P(
+    Clauses, StatementUnderAllocationFailure,
+    ::testing::Values(kExampleText,
+                      "SELECT a FROM t WHERE a = 1 AND (b IN (1, 2) OR NOT c LIKE 'x')",
+                      "SELECT a FROM t WHERE a = 1 OR b = 2 AND c = 3",
+                      "SELECT a FROM t WHERE a ="));
 
 class StoredProcedureQueryUnderAllocationFailure : public ::testing::TestWithParam<std::string> {};
 
