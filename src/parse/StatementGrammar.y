@@ -84,7 +84,6 @@ void kqdql_st_yyerror(const kqdql::TextSpan* place, kqdql::StatementParser* pars
 %union {
   int node;                     // a condition's node, see StatementParser
   int order;                    // a sort direction
-  kqdql::ItemSpans item;        // an item of the select or FROM list
   kqdql::TextSpan span;         // the place of a term within parentheses
   int op;                       // a comparison, as an Operator
 }
@@ -100,7 +99,6 @@ void kqdql_st_yyerror(const kqdql::TextSpan* place, kqdql::StatementParser* pars
 %token IDENTIFIER 289 INTEGER 290 DECIMAL 291
 %token BACKQUOTED_TEXT 292 SINGLE_QUOTED_TEXT 293 DOUBLE_QUOTED_TEXT 294
 
-%type <item> item parenthesised_item
 %type <span> parenthesised_term
 %type <order> sort_direction
 %type <op> comparison
@@ -152,8 +150,8 @@ select_list
   ;
 
 column_list
-  : item                               { CHECK(parser->addColumn($1)); }
-  | column_list COMMA item             { CHECK(parser->addColumn($3)); }
+  : item                               { CHECK(parser->addColumn()); }
+  | column_list COMMA item             { CHECK(parser->addColumn()); }
   ;
 
 from_clause
@@ -162,18 +160,20 @@ from_clause
   ;
 
 table_list
-  : item                               { CHECK(parser->addTable($1)); }
-  | table_list COMMA item              { CHECK(parser->addTable($3)); }
+  : item                               { CHECK(parser->addTable()); }
+  | table_list COMMA item              { CHECK(parser->addTable()); }
   ;
 
 /* The parentheses around an item are the list's own, not the item's:
  * ( name ) AS alias, and any number of them around either part. The
- * rules are spelled out so that a plain item takes few reductions. */
+ * rules are spelled out so that a plain item takes few reductions; the
+ * parser holds the item read last until its list takes it (the values on
+ * the stack stay small, which their copies at every reduction are). */
 item
-  : term                               { $$.name = @1; $$.alias = {}; }
-  | term alias                         { $$.name = @1; $$.alias = @2; }
-  | parenthesised_term                 { $$.name = $1; $$.alias = {}; }
-  | parenthesised_term alias           { $$.name = $1; $$.alias = @2; }
+  : term                               { parser->setItem(@1); }
+  | term alias                         { parser->setItem(@1, @2); }
+  | parenthesised_term                 { parser->setItem($1); }
+  | parenthesised_term alias           { parser->setItem($1, @2); }
   | parenthesised_item
   ;
 
@@ -185,9 +185,9 @@ parenthesised_term
 
 /* An item with its alias, in parentheses. */
 parenthesised_item
-  : LPAREN term alias RPAREN           { $$.name = @2; $$.alias = @3; }
-  | LPAREN parenthesised_term alias RPAREN  { $$.name = $2; $$.alias = @3; }
-  | LPAREN parenthesised_item RPAREN   { $$ = $2; }
+  : LPAREN term alias RPAREN           { parser->setItem(@2, @3); }
+  | LPAREN parenthesised_term alias RPAREN  { parser->setItem($2, @3); }
+  | LPAREN parenthesised_item RPAREN
   ;
 
 alias

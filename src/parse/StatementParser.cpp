@@ -97,17 +97,14 @@ bool StatementParser::addItem(std::vector<Item>& items, const ItemSpans& spans) 
   }
 }
 
-bool StatementParser::addColumn(const ItemSpans& item) noexcept {
-  return addItem(target_.columns(), item);
-}
+bool StatementParser::addColumn() noexcept { return addItem(target_.columns(), item_); }
 
-bool StatementParser::addTable(const ItemSpans& item) noexcept {
-  return addItem(target_.tables(), item);
-}
+bool StatementParser::addTable() noexcept { return addItem(target_.tables(), item_); }
 
 bool StatementParser::addTableQuery(TextSpan name) noexcept {
   target_.allColumns(true);
-  return addTable({name, {}});
+  setItem(name);
+  return addTable();
 }
 
 bool StatementParser::addGroupBy(TextSpan item) noexcept {

@@ -74,8 +74,11 @@ class StatementParser {
   int nextToken(TextSpan* place) noexcept;
   void setDistinct() noexcept { target_.distinctType(KQDataQueryLanguage::SelectDistinct); }
   void setAllColumns() noexcept { target_.allColumns(true); }
-  bool addColumn(const ItemSpans& item) noexcept;
-  bool addTable(const ItemSpans& item) noexcept;
+  // The item read last, its name and alias (empty for none) at these
+  // places; the next addColumn or addTable takes it.
+  void setItem(TextSpan name, TextSpan alias = {}) noexcept { item_ = {name, alias}; }
+  bool addColumn() noexcept;
+  bool addTable() noexcept;
   // A bare table name: SELECT * FROM name.
   bool addTableQuery(TextSpan name) noexcept;
   bool addGroupBy(TextSpan item) noexcept;
@@ -113,6 +116,7 @@ class StatementParser {
   std::string_view callerText_;
   KQDataQueryLanguage& target_;
   ConditionTree conditions_;
+  ItemSpans item_{};
   Error error_;
   std::exception_ptr failure_;
   bool ended_ = false;
