@@ -171,6 +171,41 @@ TEST(StatementRoundTrip, ConditionChainsReadBackEqual) {
   }
 }
 
+// The generator's worked elements, each in a statement of its own.
+TEST(StatementRoundTrip, TheWorkedElementsReadBackEqual) {
+  std::vector<Query> statements;
+  Query columns;
+  columns.columns() = {Query::Column("C.NAME", ""), Query::Column("SUM(O.AMOUNT)", "TOTAL")};
+  columns.tables() = {Query::Table("CUSTOMER", "")};
+  statements.push_back(columns);
+  Query allColumns;
+  allColumns.allColumns(true);
+  statements.push_back(allColumns);
+  allColumns.tables() = {Query::Table("CUSTOMER", "")};
+  statements.push_back(allColumns);
+  Query predicates = allColumns;
+  buildChain(predicates.condition(), {{Query::CondAnd,
+                                       {predicate("C.NAME", Query::OpLike, "'A%'", true),
+                                        predicate("C.FAX", Query::OpIsNull, "X")}}});
+  buildChain(predicates.havingCondition(),
+             {{Query::CondOr,
+               {predicate("A", Query::OpEqual, "1"), predicate("B", Query::OpNotEqual, "2")}}});
+  statements.push_back(predicates);
+  Query nested = allColumns;
+  buildChain(nested.condition(), {{Query::CondAnd, {predicate("A", Query::OpEqual, "1")}},
+                                  {Query::CondOr, {predicate("B", Query::OpLess, "2")}},
+                                  {Query::CondAnd, {predicate("C", Query::OpLike, "'X%'", true)}}});
+  nested.orderBy() = {Query::OrderBy("TOTAL", Query::SortDescending), Query::OrderBy("TOTAL")};
+  statements.push_back(nested);
+  for (const Query& q : statements) {
+    kq_utf8string text;
+    ASSERT_TRUE(Query::toString(q, text));
+    Query read;
+    ASSERT_TRUE(Query::parseStatement(text, read, nullptr)) << text.c_str();
+    EXPECT_EQ(describe(read), describe(q)) << text.c_str();
+  }
+}
+
 // A nested condition without predicates is not written, and so not read.
 TEST(StatementRoundTrip, AnEmptyNestedConditionIsAbsent) {
   Query q = exampleStatement();
