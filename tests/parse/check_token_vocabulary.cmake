@@ -1,8 +1,10 @@
 # Fails unless every keyword the scanner matches, (?i:word), is a terminal
 # named WORD in the grammar's %token lines and a word "WORD" of each DQL
-# fuzz dictionary.
+# fuzz dictionary, and unless the other grammars reading the same scanner
+# declare the same terminals with the same numbers.
 #
-#   cmake -DSCANNER=... -DGRAMMAR=... -DDICTIONARIES=a.dict;b.dict -P check_token_vocabulary.cmake
+#   cmake -DSCANNER=... -DGRAMMAR=... -DOTHER_GRAMMARS=b.y -DDICTIONARIES=a.dict;b.dict
+#         -P check_token_vocabulary.cmake
 cmake_minimum_required(VERSION 3.18)
 file(STRINGS "${SCANNER}" keyword_rules REGEX "^\\(\\?i:[a-z]+\\)")
 file(STRINGS "${GRAMMAR}" token_lines REGEX "^%token ")
@@ -22,6 +24,20 @@ foreach(rule IN LISTS keyword_rules)
       string(APPEND failures "  ${keyword} is missing from ${dictionary}\n")
     endif()
   endforeach()
+endforeach()
+# The NAME NUMBER pairs of a grammar's %token lines, in order.
+function(terminals_of grammar result)
+  file(STRINGS "${grammar}" lines REGEX "^%token ")
+  string(JOIN " " joined ${lines})
+  string(REGEX MATCHALL "[A-Z_]+ [0-9]+" pairs "${joined}")
+  set(${result} "${pairs}" PARENT_SCOPE)
+endfunction()
+terminals_of("${GRAMMAR}" terminals)
+foreach(other IN LISTS OTHER_GRAMMARS)
+  terminals_of("${other}" other_terminals)
+  if(NOT other_terminals STREQUAL terminals)
+    string(APPEND failures "  ${other} declares other terminals than ${GRAMMAR}\n")
+  endif()
 endforeach()
 if(count EQUAL 0)
   message(FATAL_ERROR "no keyword rules found in ${SCANNER}")
