@@ -68,14 +68,10 @@ bool kqdql::parseWithinLimit(const kq_utf8string& text, KQDataQueryLanguage& out
     if (copyArgument(text, copy)) {
       return parseWithinLimit(copy, out, error, longestScanText, diagnostics);
     }
-    out.clear();
-    if (error != nullptr) error->clear();
-    if (diagnostics != nullptr) diagnostics->clear();
+    kqdql::clearOutputs(out, error, diagnostics);
     return false;
   }
-  out.clear();
-  if (error != nullptr) error->clear();
-  if (diagnostics != nullptr) diagnostics->clear();
+  kqdql::clearOutputs(out, error, diagnostics);
   try {
     const std::string_view bytes(text.data(), text.length());
     std::vector<kqdql::DocumentSpan> documents;

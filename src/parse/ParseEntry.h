@@ -23,6 +23,15 @@ inline constexpr std::size_t kLongestScanText = static_cast<std::size_t>(INT_MAX
 // first NUL, documents replaced by their placeholders) holds more than
 // longestScanText bytes; diagnostics, when given, as the overload of
 // KQDataQueryLanguage::parse fills them.
+// What a parse entry clears before it reads: the target, the error text
+// and the diagnostics, each when given.
+inline void clearOutputs(KQDataQueryLanguage& out, kq_utf8string* error,
+                         std::vector<KQDiagnostic>* diagnostics) {
+  out.clear();
+  if (error != nullptr) error->clear();
+  if (diagnostics != nullptr) diagnostics->clear();
+}
+
 // Raised by scanTextWithin for a text beyond the limit.
 struct TextTooLong {};
 

@@ -89,14 +89,10 @@ bool KQDataQueryLanguage::parseStatement(const kq_utf8string& text, KQDataQueryL
   if (isCleared(text, out, error, diagnostics)) {
     kq_utf8string copy;
     if (kqdql::copyArgument(text, copy)) return parseStatement(copy, out, error, diagnostics);
-    out.clear();
-    if (error != nullptr) error->clear();
-    if (diagnostics != nullptr) diagnostics->clear();
+    kqdql::clearOutputs(out, error, diagnostics);
     return false;
   }
-  out.clear();
-  if (error != nullptr) error->clear();
-  if (diagnostics != nullptr) diagnostics->clear();
+  kqdql::clearOutputs(out, error, diagnostics);
   try {
     const std::string_view bytes(text.data(), text.length());
     Reading reading(bytes);
