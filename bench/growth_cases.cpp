@@ -50,6 +50,8 @@ void addGrowthCases(std::vector<Case>& cases) {
       {"prefixed_documents", prefixedDocumentsQuery, 1000, true},
       {"nested_marker", nestedMarkerQuery, 1000, true},
       {"touched_markers", touchedMarkersQuery, 1000, true},
+      {"touched_shared_start", touchedSharedStartQuery, 100, true},
+      {"touched_siblings", touchedSiblingsQuery, 100, true},
       {"distinct_documents", distinctDocumentsQuery, 1000, true},
       {"columns", columnsQuery, 1000, false},
       {"tables", tablesQuery, 1000, false},

@@ -28,6 +28,29 @@ std::string touchedMarkersQuery(std::size_t count) {
   return text + ", x'<Procedure/>";
 }
 
+std::string touchedSharedStartQuery(std::size_t count) {
+  std::string text = "SELECT a FROM <Procedure/>, <Procedure x='<Procedure/>";
+  for (std::size_t i = 0; i < count; ++i) text += "<Procedure ";
+  text += "'/>, <Procedure n=\"a\"/>";
+  for (std::size_t i = 0; i < count; ++i) {
+    text += ", <Procedure <Procedure <Procedure n=\"__Stored_Procedure_Table_0__ " +
+            std::to_string(i) + "\"/>";
+  }
+  return text + ", x'<Procedure/>";
+}
+
+std::string touchedSiblingsQuery(std::size_t count) {
+  std::string text = "SELECT a FROM <Procedure/>";
+  for (std::size_t i = 0; i < count; ++i) {
+    text += ", <Procedure n='AAAAAAAAAAAAAAAAAA " + std::to_string(i) + "<Procedure/>'/>";
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    text += ", <Procedure n='AAAAAAAAAAAAAAAAAA " + std::to_string(i) +
+            "__Stored_Procedure_Table_0__ '/>";
+  }
+  return text;
+}
+
 std::string distinctDocumentsQuery(std::size_t count) {
   std::string text = "SELECT a FROM ";
   for (std::size_t i = 1; i <= count; ++i) {

@@ -19,6 +19,13 @@ std::string nestedMarkerQuery(std::size_t count);
 // reaching past a replaced document, then count distinct documents that
 // hold a placeholder name: each of those is compared with the markers.
 std::string touchedMarkersQuery(std::size_t count);
+// As touchedMarkersQuery, but the count documents start with the same 32
+// bytes as the start markers and differ only behind them.
+std::string touchedSharedStartQuery(std::size_t count);
+// count documents that an earlier one changed, each its own, all starting
+// with the same 32 bytes, then count documents that start so too, hold a
+// placeholder name and miss each of them behind those bytes.
+std::string touchedSiblingsQuery(std::size_t count);
 // SELECT a FROM <Procedure name="1"/>, ... count distinct documents.
 std::string distinctDocumentsQuery(std::size_t count);
 // SELECT a FROM t0, t1, ... count tables.

@@ -282,6 +282,19 @@ const PieceSet kPieceSets[] = {
       "<Procedure n='<Procedure n='__Stored_Procedure_Table_1__'/>'/>",
       "<Procedure n='__Stored_Procedure_Table_"s, "1__'/>", "3__'/>", ", ", "'"},
      30},
+    // Changed documents and runs of markers inside them that start with the
+    // same 32 bytes as documents holding a placeholder name, which match
+    // them or miss them only behind those bytes.
+    {"placeholder_names_behind_a_shared_start",
+     {"<Procedure/>", "<Procedure n='AAAAAAAAAAAAAAAAAA 1<Procedure/>'/>",
+      "<Procedure n='AAAAAAAAAAAAAAAAAA 2<Procedure/>'/>",
+      "<Procedure n='AAAAAAAAAAAAAAAAAA 1__Stored_Procedure_Table_0__'/>",
+      "<Procedure n='AAAAAAAAAAAAAAAAAA 2__Stored_Procedure_Table_0__ '/>",
+      "<Procedure n='AAAAAAAAAAAAAAAAAA 1__Stored_Procedure_Table_1__'/>",
+      "<Procedure x='<Procedure/>", "<Procedure <Procedure ", "'/>",
+      "<Procedure <Procedure <Procedure n=\"__Stored_Procedure_Table_0__ 1\"/>",
+      "<Procedure <Procedure '__Stored_Procedure_Table_0__'/>", "x'", ", ", "<Procedure/>"},
+     24},
 };
 INSTANTIATE_TEST_SUITE_P(PieceSets, ScanTextAgreement, ::testing::ValuesIn(kPieceSets),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -302,9 +315,28 @@ TEST(ScanTextAgreement, AgreesOnDocumentsAfterAPlaceholderPrefixOrANestedMarker)
       touched += ", <Procedure n=\"__Stored_Procedure_Table_0__ " + std::to_string(i) + "\"/>";
     }
     touched += ", x'<Procedure/>";
+    // The same markers, and changed documents of their own, each sharing
+    // its first 32 bytes with documents that hold a placeholder name; every
+    // second one of those matches.
+    std::string sharedStart = "SELECT a FROM <Procedure/>, <Procedure x='<Procedure/>";
+    for (int i = 0; i < count; ++i) sharedStart += "<Procedure ";
+    sharedStart += "'/>, <Procedure n=\"a\"/>";
+    std::string siblings = "SELECT a FROM <Procedure/>";
+    for (int i = 0; i < count; ++i) {
+      siblings += ", <Procedure n='AAAAAAAAAAAAAAAAAA " + std::to_string(i) + "<Procedure/>'/>";
+    }
+    for (int i = 0; i < count; ++i) {
+      sharedStart += ", <Procedure <Procedure <Procedure n=\"__Stored_Procedure_Table_0__ " +
+                     std::to_string(i) + "\"/>";
+      siblings += ", <Procedure n='AAAAAAAAAAAAAAAAAA " + std::to_string(i) +
+                  "__Stored_Procedure_Table_0__" + (i % 2 == 0 ? "" : " ") + "'/>";
+    }
+    sharedStart += ", x'<Procedure/>";
     EXPECT_EQ(scanned(prefixed), referenceScanned(prefixed)) << count;
     EXPECT_EQ(scanned(nested), referenceScanned(nested)) << count;
     EXPECT_EQ(scanned(touched), referenceScanned(touched)) << count;
+    EXPECT_EQ(scanned(sharedStart), referenceScanned(sharedStart)) << count;
+    EXPECT_EQ(scanned(siblings), referenceScanned(siblings)) << count;
   }
 }
 
