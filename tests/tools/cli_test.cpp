@@ -11,6 +11,7 @@
 
 #include "json_reader.h"
 #include "run_tool.h"
+#include "worked_example.h"
 
 namespace {
 
@@ -177,6 +178,92 @@ INSTANTIATE_TEST_SUITE_P(
             "<text>:1:17: error: The WHERE clause is not supported in stored procedure queries\n"
             "SELECT a FROM t WHERE a = 1\n"
             "                ^~~~~~~~~~~\n"},
+        // The worked statement as the library writes it: every clause, and
+        // the condition chain level by level.
+        TextCase{"ParseFullShowsEveryClause",
+                 {"parse", "--full", "-"},
+                 kqdql::test::kExampleText,
+                 0,
+                 "distinct: yes\n"
+                 "all columns: no\n"
+                 "columns:\n"
+                 "  C.NAME\n"
+                 "  SUM(O.AMOUNT) AS TOTAL\n"
+                 "tables:\n"
+                 "  CUSTOMER AS C\n"
+                 "  ORDERS AS O\n"
+                 "where: AND\n"
+                 "  C.ID = O.CUSTOMER_ID\n"
+                 "  NOT C.NAME LIKE 'A%'\n"
+                 "  nested: OR\n"
+                 "    O.AMOUNT > 100\n"
+                 "    O.STATUS IN ('OPEN','HELD')\n"
+                 "group by:\n"
+                 "  C.NAME\n"
+                 "  C.CITY\n"
+                 "having: AND\n"
+                 "  SUM(O.AMOUNT) >= 500\n"
+                 "order by:\n"
+                 "  TOTAL DESC\n"
+                 "  C.NAME\n"
+                 "  C.CITY ASC\n"
+                 "DQL:\n"
+                 "  SELECT DISTINCT \n"
+                 "    C.NAME, \n"
+                 "    ( SUM(O.AMOUNT) ) AS TOTAL\n"
+                 "  FROM \n"
+                 "    ( CUSTOMER ) AS C, \n"
+                 "    ( ORDERS ) AS O\n"
+                 "  WHERE \n"
+                 "    ( ( C.ID = O.CUSTOMER_ID AND NOT( C.NAME LIKE 'A%' ) )AND( ( O.AMOUNT > "
+                 "100 OR O.STATUS IN ('OPEN','HELD') ) ) )\n"
+                 "  GROUP BY \n"
+                 "    C.NAME,   C.CITY\n"
+                 "  HAVING \n"
+                 "    ( ( SUM(O.AMOUNT) >= 500 ) )\n"
+                 "  ORDER BY \n"
+                 "    TOTAL DESC,   C.NAME,   C.CITY ASC\n",
+                 ""},
+        // Written by hand; each nested level two blanks deeper, absent
+        // clauses "none".
+        TextCase{
+            "ParseFullIndentsEachNestedLevel",
+            {"parse", "--full",
+             "select * from t where a = 1 or (b is null x and (not c in (1, 2) or d <> 'x'))"},
+            "",
+            0,
+            "distinct: no\n"
+            "all columns: yes\n"
+            "columns: none\n"
+            "tables:\n"
+            "  t\n"
+            "where: OR\n"
+            "  a = 1\n"
+            "  nested: AND\n"
+            "    b IS NULL x\n"
+            "    nested: OR\n"
+            "      NOT c IN (1, 2)\n"
+            "      d <> 'x'\n"
+            "group by: none\n"
+            "having: none\n"
+            "order by: none\n"
+            "DQL:\n"
+            "  SELECT \n"
+            "    * \n"
+            "  FROM \n"
+            "    t\n"
+            "  WHERE \n"
+            "    ( ( a = 1 )OR( ( b IS NULL x )AND( ( NOT( c IN (1, 2) ) OR d <> 'x' ) ) ) )\n",
+            ""},
+        TextCase{"ParseFullRefusesAConditionTheChainCannotHold",
+                 {"parse", "--full", "SELECT a FROM t WHERE (a = 1 OR b = 2) AND (c = 3 OR d = 4)"},
+                 "",
+                 1,
+                 "",
+                 "<text>:1:23: error: A condition in parentheses must be the last operand of its "
+                 "AND or OR\n"
+                 "SELECT a FROM t WHERE (a = 1 OR b = 2) AND (c = 3 OR d = 4)\n"
+                 "                      ^~~~~~~~~~~~~~~~\n"},
         // Tabs stay so that the caret lines up; control bytes are escaped.
         TextCase{"ParseRefusalShowsTheLineWithACaret",
                  {"parse", "SELECT a,\n\t\x01 FROM t"},
@@ -436,6 +523,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"TwoTexts", {"parse", "t", "u"}, "give only one input: TEXT, -f FILE or -"},
         UsageCase{"TextAndStandardInput", {"parse", "-", "t"}, "give only one input"},
         UsageCase{"TextAndFile", {"parse", "t", "-f", "x"}, "give only one input"},
+        UsageCase{"FullOutsideParse", {"spquery", "--full"}, "option '--full' is only for parse"},
         UsageCase{"MissingFile",
                   {"parse", "-f", "/nonexistent/query.dql"},
                   "cannot read '/nonexistent/query.dql': No such file or directory"},
@@ -456,11 +544,11 @@ TEST(Cli, HelpDocumentsCommandsOutputAndExitStatus) {
     const ToolRun run = kqdql(args);
     EXPECT_EQ(run.exitCode, 0) << describe(run);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out.rfind("Usage: kqdql parse [--json] [TEXT | -f FILE | -]\n", 0), 0u);
+    EXPECT_EQ(run.out.rfind("Usage: kqdql parse [--full] [--json] [TEXT | -f FILE | -]\n", 0), 0u);
     for (const char* part :
          {"  or:  kqdql procedure", "  or:  kqdql spquery", "  or:  kqdql help [COMMAND]", "--json",
-          "--version", "distinct: yes|no", "[procedure document]", "custom parameters: N",
-          "Exit status:", "  2  usage error"})
+          "--full", "--version", "distinct: yes|no", "nested: AND|OR", "\"orderBy\"",
+          "[procedure document]", "custom parameters: N", "Exit status:", "  2  usage error"})
       EXPECT_NE(run.out.find(part), std::string::npos) << part;
   }
 }
@@ -476,8 +564,8 @@ TEST(Cli, CommandHelpIsThatCommandsPart) {
   };
   const Row rows[] = {
       {{"help", "parse"}, "Usage: kqdql parse ", "distinct: yes|no", "custom parameters: N"},
-      {{"parse", "--help"}, "Usage: kqdql parse ", "distinct: yes|no", "custom parameters: N"},
-      {{"help", "procedure"}, "Usage: kqdql procedure ", "\"kind\"", "distinct: yes|no"},
+      {{"parse", "--help"}, "Usage: kqdql parse ", "  --full ", "custom parameters: N"},
+      {{"help", "procedure"}, "Usage: kqdql procedure ", "\"kind\"", "--full"},
       {{"spquery", "--json", "-h", "--bogus"},
        "Usage: kqdql spquery ",
        "table alias: ALIAS",
@@ -551,20 +639,88 @@ TEST(CliJson, ParseGivesTheStatement) {
             "SELECT DISTINCT \r\n  a, \r\n  ( b ) AS x\r\nFROM \r\n  ( t ) AS u, \r\n  v\r\n");
 }
 
+// With --full every clause, and a condition level by level; the DQL is
+// the text read, so the statement read back is the one written.
+TEST(CliJson, ParseFullGivesEveryClause) {
+  const Json expected = Json::parse(R"json(
+    {"command": "parse", "accepted": true, "distinct": true, "allColumns": false,
+     "columns": [{"name": "C.NAME", "alias": ""}, {"name": "SUM(O.AMOUNT)", "alias": "TOTAL"}],
+     "tables": [{"name": "CUSTOMER", "alias": "C", "procedureDocument": false},
+                {"name": "ORDERS", "alias": "O", "procedureDocument": false}],
+     "where": {
+       "operator": "AND",
+       "expressions": [
+         {"negated": false, "left": "C.ID", "op": "=", "right": "O.CUSTOMER_ID"},
+         {"negated": true, "left": "C.NAME", "op": "LIKE", "right": "'A%'"}],
+       "nested": {
+         "operator": "OR",
+         "expressions": [
+           {"negated": false, "left": "O.AMOUNT", "op": ">", "right": "100"},
+           {"negated": false, "left": "O.STATUS", "op": "IN", "right": "('OPEN','HELD')"}],
+         "nested": null}},
+     "groupBy": [{"column": "C.NAME"}, {"column": "C.CITY"}],
+     "having": {
+       "operator": "AND",
+       "expressions": [{"negated": false, "left": "SUM(O.AMOUNT)", "op": ">=", "right": "500"}],
+       "nested": null},
+     "orderBy": [{"column": "TOTAL", "sortOrder": "DESC"}, {"column": "C.NAME", "sortOrder": null},
+                 {"column": "C.CITY", "sortOrder": "ASC"}]}
+  )json");
+  const std::string text = kqdql::test::kExampleText;
+  const ToolRun run = kqdql({"parse", "--full", "--json", "-"}, text);
+  ASSERT_EQ(run.exitCode, 0) << describe(run);
+  EXPECT_EQ(run.err, "");
+  Json json = jsonOf(run);
+  EXPECT_EQ(json.at("dql").get<std::string>(), text);
+  json.erase("dql");
+  EXPECT_EQ(json, expected) << json.dump(2);
+}
+
+// On what both read, --full adds the four clauses and changes nothing
+// else: plain parse keeps its output, and absent clauses are null or [].
+TEST(Cli, ParseFullAddsTheClausesToWhatParseShows) {
+  const std::string clauses = "where: none\ngroup by: none\nhaving: none\norder by: none\n";
+  for (const std::string input : {"SELECT DISTINCT a, b AS x FROM t AS u, v", "t",
+                                  "(SELECT * FROM t)", "SELECT * FROM <Procedure name=\"P\"/> p"}) {
+    const ToolRun plain = kqdql({"parse", input});
+    const ToolRun full = kqdql({"parse", "--full", input});
+    ASSERT_EQ(plain.exitCode, 0) << describe(plain);
+    ASSERT_EQ(full.exitCode, 0) << describe(full);
+    std::string expected = plain.out;
+    expected.insert(expected.find("DQL:\n"), clauses);
+    EXPECT_EQ(full.out, expected) << input;
+
+    Json plainJson = jsonOf(kqdql({"parse", "--json", input}));
+    Json fullJson = jsonOf(kqdql({"parse", "--full", "--json", input}));
+    EXPECT_FALSE(plainJson.contains("where")) << input;
+    EXPECT_TRUE(fullJson.at("where").is_null()) << input;
+    EXPECT_TRUE(fullJson.at("having").is_null()) << input;
+    EXPECT_EQ(fullJson.at("groupBy"), Json::array()) << input;
+    EXPECT_EQ(fullJson.at("orderBy"), Json::array()) << input;
+    for (const char* key : {"where", "groupBy", "having", "orderBy"}) fullJson.erase(key);
+    EXPECT_EQ(fullJson, plainJson) << input;
+  }
+}
+
 TEST(CliJson, RefusalGoesIntoTheObject) {
   struct Row {
     std::string command;
+    std::string option;  // besides --json
     std::string input;
     std::string error;
   };
   const Row rows[] = {
-      {"parse", "SELECT a FROM t ORDER BY a DESC, 2",
-       "parse error (line 1): The ORDER BY clause is not supported in stored procedure queries\n"},
-      {"procedure", "<Procedure/>", kNotADocument.substr(0, kNotADocument.size() - 1)},
-      {"spquery", "SELECT a FROM t", "This query specification is not a stored procedure query"},
+      {"parse", "--json", "SELECT a FROM t ORDER BY a DESC, 2",
+       "parse error (line 1): The ORDER BY clause is not supported in stored procedure "
+       "queries\n"},
+      {"parse", "--full", "SELECT a FROM t WHERE a BETWEEN 1 AND 2",
+       "parse error (line 1): BETWEEN is not supported: write two comparisons joined by AND\n"},
+      {"procedure", "--json", "<Procedure/>", kNotADocument.substr(0, kNotADocument.size() - 1)},
+      {"spquery", "--json", "SELECT a FROM t",
+       "This query specification is not a stored procedure query"},
   };
   for (const Row& row : rows) {
-    const ToolRun run = kqdql({row.command, "--json", row.input});
+    const ToolRun run = kqdql({row.command, row.option, "--json", row.input});
     EXPECT_EQ(run.exitCode, 1) << describe(run);
     EXPECT_EQ(run.err, "") << row.command;
     const Json json = jsonOf(run);
@@ -830,6 +986,10 @@ TEST(CliInput, RandomPiecesOfQueriesAndDocuments) {
                                            ")",
                                            ";",
                                            " WHERE a = 1",
+                                           " AND ",
+                                           " OR NOT b IN (1, 2)",
+                                           " HAVING c IS NULL x",
+                                           " GROUP BY a",
                                            " ORDER BY a",
                                            "<Procedure",
                                            " name=\"P\"",
@@ -861,11 +1021,14 @@ TEST(CliInput, RandomPiecesOfQueriesAndDocuments) {
   std::mt19937 random(99);
   std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
   std::uniform_int_distribution<int> count(0, 24);
-  for (const char* command : {"parse", "procedure", "spquery"}) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"parse"}, {"parse", "--full"}, {"procedure"}, {"spquery"}};
+  for (std::vector<std::string> args : commands) {
+    args.insert(args.end(), {"--json", "-"});
     for (int round = 0; round < 40; ++round) {
       std::string input;
       for (int n = count(random); n > 0; --n) input += pieces[pick(random)];
-      expectCleanJsonRun(kqdql({command, "--json", "-"}, input), command + (": " + input));
+      expectCleanJsonRun(kqdql(args, input), args[0] + ": " + input);
     }
   }
 }

@@ -12,10 +12,13 @@ constexpr const char kNotADocument[] =
 
 }  // namespace
 
-ParseOutcome runParse(const std::string& input) {
+ParseOutcome runParse(const std::string& input, bool full) {
   ParseOutcome outcome;
-  outcome.accepted =
-      KQDataQueryLanguage::parse(input, outcome.statement, &outcome.error, &outcome.diagnostics);
+  outcome.full = full;
+  outcome.accepted = full ? KQDataQueryLanguage::parseStatement(
+                                input, outcome.statement, &outcome.error, &outcome.diagnostics)
+                          : KQDataQueryLanguage::parse(input, outcome.statement, &outcome.error,
+                                                       &outcome.diagnostics);
   if (!outcome.accepted) return outcome;
   for (const auto& table : outcome.statement.tables())
     outcome.procedureTables.push_back(KQDataQueryLanguage::isStoredProcedureDQL(table.name));
@@ -72,6 +75,35 @@ std::string tokenKindName(KQToken::Kind kind) {
                                        "punctuation", "comment", "document", "invalid"};
   if (kind >= 0 && kind < static_cast<int>(sizeof kNames / sizeof kNames[0])) return kNames[kind];
   return std::to_string(static_cast<int>(kind));
+}
+
+std::string operatorName(KQDataQueryLanguage::Operator op) {
+  static const char* const kNames[] = {"=",  "<>",   ">",       ">=",          "<",
+                                       "<=", "LIKE", "IS NULL", "IS NOT NULL", "IN"};
+  if (op >= 0 && op < static_cast<int>(sizeof kNames / sizeof kNames[0])) return kNames[op];
+  return std::to_string(static_cast<int>(op));
+}
+
+std::string connectiveName(KQDataQueryLanguage::ConditionOperator connective) {
+  switch (connective) {
+    case KQDataQueryLanguage::CondAnd:
+      return "AND";
+    case KQDataQueryLanguage::CondOr:
+      return "OR";
+  }
+  return std::to_string(static_cast<int>(connective));
+}
+
+std::string sortOrderName(KQDataQueryLanguage::SortOrder order) {
+  switch (order) {
+    case KQDataQueryLanguage::SortNone:
+      return std::string();
+    case KQDataQueryLanguage::SortAscending:
+      return "ASC";
+    case KQDataQueryLanguage::SortDescending:
+      return "DESC";
+  }
+  return std::to_string(static_cast<int>(order));
 }
 
 std::string paramTypeName(KQStoredProcedure::ParamType type) {

@@ -1,4 +1,4 @@
-// The three commands, run through the library's public interface. Each
+// The commands, run through the library's public interface. Each
 // returns what the library made of the input; printing is left to the
 // text and JSON output.
 #ifndef KQDQL_TOOLS_COMMANDS_H
@@ -14,6 +14,7 @@
 namespace kqdql::cli {
 
 struct ParseOutcome {
+  bool full = false;  // read by parseStatement: every clause, not only the select list and FROM
   bool accepted = false;
   KQDataQueryLanguage statement;
   // One flag per table of the statement: its name is a procedure document.
@@ -51,7 +52,8 @@ struct TokensOutcome {
   std::vector<KQToken> tokens;
 };
 
-ParseOutcome runParse(const std::string& input);
+// parse(), or with full parseStatement().
+ParseOutcome runParse(const std::string& input, bool full);
 TokensOutcome runTokens(const std::string& input);
 ProcedureOutcome runProcedure(const std::string& input);
 SpQueryOutcome runSpQuery(const std::string& input);
@@ -61,6 +63,11 @@ SpQueryOutcome runSpQuery(const std::string& input);
 std::string paramTypeName(KQStoredProcedure::ParamType type);
 std::string paramModeName(KQStoredProcedure::ParamMode mode);
 std::string tokenKindName(KQToken::Kind kind);
+// The DQL spellings: "=" ... "IN", "AND" and "OR", "ASC" and "DESC" (empty
+// for SortNone); a value outside the enumeration shows as its number.
+std::string operatorName(KQDataQueryLanguage::Operator op);
+std::string connectiveName(KQDataQueryLanguage::ConditionOperator connective);
+std::string sortOrderName(KQDataQueryLanguage::SortOrder order);
 
 }  // namespace kqdql::cli
 

@@ -1,5 +1,6 @@
 #include "json_output.h"
 
+#include <string>
 #include <string_view>
 
 #include "diagnostic_output.h"
@@ -42,6 +43,63 @@ void writeColumns(JsonWriter& json, const std::vector<KQDataQueryLanguage::Colum
         .key("alias")
         .string(view(column.alias))
         .endObject();
+  }
+  json.endArray();
+}
+
+// {"negated", "left", "op", "right"}.
+void writePredicate(JsonWriter& json, const KQDataQueryLanguage::ConditionExpression& predicate) {
+  json.beginObject()
+      .key("negated")
+      .boolean(predicate.negated)
+      .key("left")
+      .string(view(predicate.leftOperand))
+      .key("op")
+      .string(operatorName(predicate.op))
+      .key("right")
+      .string(view(predicate.rightOperand))
+      .endObject();
+}
+
+// A condition as {"operator", "expressions", "nested"}, "nested" the next
+// level or null; null for a clause that is absent (no predicates and no
+// nested condition). Written in a loop, so any depth is safe.
+void writeCondition(JsonWriter& json, std::string_view name,
+                    const KQDataQueryLanguage::Condition& condition) {
+  json.key(name);
+  if (condition.expressions.empty() && condition.subCondition == nullptr) {
+    json.null();
+    return;
+  }
+  std::size_t open = 0;
+  for (const auto* level = &condition; level != nullptr; level = level->subCondition) {
+    json.beginObject().key("operator").string(connectiveName(level->conditionOperator));
+    json.key("expressions").beginArray();
+    for (const auto& predicate : level->expressions) writePredicate(json, predicate);
+    json.endArray().key("nested");
+    ++open;
+  }
+  json.null();
+  for (; open > 0; --open) json.endObject();
+}
+
+void writeClauses(JsonWriter& json, const KQDataQueryLanguage& statement) {
+  writeCondition(json, "where", statement.condition());
+  json.key("groupBy").beginArray();
+  for (const auto& item : statement.groupBy())
+    json.beginObject().key("column").string(view(item.column)).endObject();
+  json.endArray();
+  writeCondition(json, "having", statement.havingCondition());
+  json.key("orderBy").beginArray();
+  for (const auto& item : statement.orderBy()) {
+    json.beginObject().key("column").string(view(item.column)).key("sortOrder");
+    const std::string order = sortOrderName(item.sortOrder);
+    if (order.empty()) {
+      json.null();
+    } else {
+      json.string(order);
+    }
+    json.endObject();
   }
   json.endArray();
 }
@@ -109,6 +167,7 @@ std::string toJson(const ParseOutcome& outcome) {
         .endObject();
   }
   json.endArray();
+  if (outcome.full) writeClauses(json, statement);
   writeText(json, "dql", outcome.rendered, outcome.dql);
   return json.endObject().text();
 }

@@ -78,7 +78,7 @@ int run(int argc, const char* const* argv) {
   const Source source{name, input};
   switch (options.command) {
     case Command::Parse:
-      return report(runParse(input), source, options.json);
+      return report(runParse(input, options.full), source, options.json);
     case Command::Procedure:
       return report(runProcedure(input), source, options.json);
     case Command::SpQuery:

@@ -9,7 +9,7 @@ namespace {
 // The usage lines, the first after "Usage: ", the others after "  or:  ".
 constexpr const char kUsageFirst[] = "Usage: ";
 constexpr const char kUsageNext[] = "  or:  ";
-constexpr const char kUsageParse[] = "kqdql parse [--json] [TEXT | -f FILE | -]\n";
+constexpr const char kUsageParse[] = "kqdql parse [--full] [--json] [TEXT | -f FILE | -]\n";
 constexpr const char kUsageProcedure[] = "kqdql procedure [--json] [TEXT | -f FILE | -]\n";
 constexpr const char kUsageSpQuery[] = "kqdql spquery [--json] [TEXT | -f FILE | -]\n";
 constexpr const char kUsageTokens[] = "kqdql tokens [--json] [TEXT | -f FILE | -]\n";
@@ -23,7 +23,9 @@ constexpr const char kSummary[] =
 constexpr const char kCommandsHeading[] = "\nCommands:\n";
 constexpr const char kAboutParse[] =
     "  parse      parse a DQL query; show the statement and the DQL the library\n"
-    "             renders from it\n";
+    "             renders from it. Without --full only the select list and FROM\n"
+    "             are read, as in a stored-procedure query; other clauses are\n"
+    "             refused\n";
 constexpr const char kAboutProcedure[] =
     "  procedure  read a procedure document (or a lone parameter document); show\n"
     "             the descriptor and the document the library writes back\n";
@@ -49,9 +51,11 @@ constexpr const char kInput[] =
     "  The bytes are handed to the library unchanged; it reads up to the first\n"
     "  NUL byte. Use -- before a TEXT that begins with a dash.\n";
 
+constexpr const char kOptionsHeading[] = "\nOptions:\n";
+constexpr const char kOptionFull[] =
+    "  --full      (parse) read the whole statement, WHERE, GROUP BY, HAVING and\n"
+    "              ORDER BY included, and show every clause\n";
 constexpr const char kOptions[] =
-    "\n"
-    "Options:\n"
     "  --json      print one JSON object on standard output instead of text\n"
     "  -h, --help  print this help and exit\n"
     "  --version   print the version of the kqdql library and exit\n";
@@ -65,7 +69,13 @@ constexpr const char kTextParse[] =
     "             \"  name [AS alias]\" line per column, \"tables:\" likewise; a\n"
     "             table that holds a procedure document shows\n"
     "             \"  [procedure document] [AS alias]\" and the document below it;\n"
-    "             then \"DQL:\" and the rendered query\n";
+    "             with --full then \"where:\" and \"having:\", each followed by its\n"
+    "             connective (AND or OR) or \"none\", one \"  [NOT ]left op right\"\n"
+    "             line per predicate and \"  nested: AND|OR\" with the nested\n"
+    "             condition two blanks deeper below it, \"group by:\" with one\n"
+    "             \"  column\" line per item and \"order by:\" with one\n"
+    "             \"  column [ASC|DESC]\" line per item; then \"DQL:\" and the\n"
+    "             rendered query\n";
 constexpr const char kTextProcedure[] =
     "  procedure  \"procedure:\" with name, uid, qualifier, owner, type and active\n"
     "             flux, then \"parameters:\" with one line per parameter\n"
@@ -97,7 +107,14 @@ constexpr const char kJsonHeading[] =
     "  \"length\", \"message\", \"expected\"}] its places. When accepted:\n";
 constexpr const char kJsonParse[] =
     "  parse      adds \"distinct\", \"allColumns\", \"columns\" [{\"name\", \"alias\"}],\n"
-    "             \"tables\" [{\"name\", \"alias\", \"procedureDocument\"}] and \"dql\"\n";
+    "             \"tables\" [{\"name\", \"alias\", \"procedureDocument\"}] and \"dql\";\n"
+    "             with --full also \"where\" and \"having\" (a condition, or null\n"
+    "             without the clause), \"groupBy\" [{\"column\"}] and \"orderBy\"\n"
+    "             [{\"column\", \"sortOrder\"}] (\"ASC\", \"DESC\" or null). A\n"
+    "             condition is {\"operator\", \"expressions\" [{\"negated\", \"left\",\n"
+    "             \"op\", \"right\"}], \"nested\"}: \"operator\" \"AND\" or \"OR\", \"op\"\n"
+    "             as DQL writes it (\"=\", \"<>\", \">\", \">=\", \"<\", \"<=\", \"LIKE\",\n"
+    "             \"IS NULL\", \"IS NOT NULL\", \"IN\"), \"nested\" a condition or null\n";
 constexpr const char kJsonProcedure[] =
     "  procedure  adds \"kind\" (\"procedure\" or \"parameter\"), \"procedure\" or\n"
     "             \"parameter\", and \"document\"\n";
@@ -217,6 +234,8 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
       return true;
     } else if (std::strcmp(arg, "--json") == 0) {
       options.json = true;
+    } else if (std::strcmp(arg, "--full") == 0) {
+      options.full = true;
     } else if (std::strcmp(arg, "-f") == 0 || std::strcmp(arg, "--file") == 0) {
       if (i + 1 >= argc) {
         error = std::string("option '") + arg + "' needs a FILE";
@@ -230,6 +249,11 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
       return false;
     }
   }
+  if (options.full && !options.help && options.command != Command::None &&
+      options.command != Command::Parse) {
+    error = "option '--full' is only for parse";
+    return false;
+  }
   return true;
 }
 
@@ -241,16 +265,18 @@ std::string usageText() {
 
 std::string helpText() {
   return usageText() + kSummary + kCommandsHeading + kAboutParse + kAboutProcedure + kAboutSpQuery +
-         kAboutTokens + kAboutHelp + kInput + kOptions + kTextHeading + kTextParse +
-         kTextProcedure + kTextSpQuery + kTextTokens + kTextNone + kTextRefusal + kJsonHeading +
-         kJsonParse + kJsonProcedure + kJsonSpQuery + kJsonTokens + kJsonShapes + kExitStatus;
+         kAboutTokens + kAboutHelp + kInput + kOptionsHeading + kOptionFull + kOptions +
+         kTextHeading + kTextParse + kTextProcedure + kTextSpQuery + kTextTokens + kTextNone +
+         kTextRefusal + kJsonHeading + kJsonParse + kJsonProcedure + kJsonSpQuery + kJsonTokens +
+         kJsonShapes + kExitStatus;
 }
 
 std::string commandHelpText(Command command) {
   if (command == Command::None) return helpText();
   const CommandHelp help = helpOf(command);
   return std::string(kUsageFirst) + help.usage + kSummary + kCommandsHeading + help.about + kInput +
-         kOptions + kTextHeading + help.text + kTextNone + kTextRefusal + kJsonHeading + help.json +
+         kOptionsHeading + (command == Command::Parse ? kOptionFull : "") + kOptions +
+         kTextHeading + help.text + kTextNone + kTextRefusal + kJsonHeading + help.json +
          kJsonShapes + kExitStatus;
 }
 

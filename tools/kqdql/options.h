@@ -27,6 +27,7 @@ struct Options {
   InputSource source = InputSource::None;
   std::string argument;  // TEXT, or the FILE path
   bool json = false;
+  bool full = false;  // parse: every clause, through parseStatement
   bool help = false;  // with a command: that command's help
   bool version = false;
 };

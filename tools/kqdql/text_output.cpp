@@ -1,5 +1,6 @@
 #include "text_output.h"
 
+#include <string>
 #include <string_view>
 
 #include "diagnostic_output.h"
@@ -78,6 +79,55 @@ void printTables(std::ostream& out, const ParseOutcome& outcome) {
   }
 }
 
+// "[NOT ]left op right", as the predicate reads.
+void printPredicate(std::ostream& out, const KQDataQueryLanguage::ConditionExpression& predicate,
+                    std::string_view indent) {
+  out << indent << (predicate.negated ? "NOT " : "") << view(predicate.leftOperand) << ' '
+      << operatorName(predicate.op) << ' ' << view(predicate.rightOperand) << '\n';
+}
+
+// The label and the connective, the predicates below, then "nested:" and
+// the nested condition the same way, two blanks deeper at each level. A
+// loop, as the library's own walks of the chain, so any depth prints.
+void printCondition(std::ostream& out, std::string_view label,
+                    const KQDataQueryLanguage::Condition& condition) {
+  if (condition.expressions.empty() && condition.subCondition == nullptr) {
+    out << label << ": none\n";
+    return;
+  }
+  std::string indent;
+  out << label << ':';
+  for (const auto* level = &condition; level != nullptr; level = level->subCondition) {
+    if (level != &condition) out << indent << "nested:";
+    out << ' ' << connectiveName(level->conditionOperator) << '\n';
+    indent += "  ";
+    for (const auto& predicate : level->expressions) printPredicate(out, predicate, indent);
+  }
+}
+
+void printGroupBy(std::ostream& out, const std::vector<KQDataQueryLanguage::GroupBy>& items) {
+  if (items.empty()) {
+    out << "group by: none\n";
+    return;
+  }
+  out << "group by:\n";
+  for (const auto& item : items) out << "  " << view(item.column) << '\n';
+}
+
+void printOrderBy(std::ostream& out, const std::vector<KQDataQueryLanguage::OrderBy>& items) {
+  if (items.empty()) {
+    out << "order by: none\n";
+    return;
+  }
+  out << "order by:\n";
+  for (const auto& item : items) {
+    out << "  " << view(item.column);
+    const std::string order = sortOrderName(item.sortOrder);
+    if (!order.empty()) out << ' ' << order;
+    out << '\n';
+  }
+}
+
 void printQuoted(std::ostream& out, std::string_view label, const kq_utf8string& value) {
   if (!value.empty()) out << ", " << label << " \"" << view(value) << '"';
 }
@@ -139,6 +189,12 @@ void printText(const ParseOutcome& outcome, const Source& source, std::ostream& 
   out << "all columns: " << yesNo(statement.allColumns()) << '\n';
   printColumns(out, statement.columns());
   printTables(out, outcome);
+  if (outcome.full) {
+    printCondition(out, "where", statement.condition());
+    printGroupBy(out, statement.groupBy());
+    printCondition(out, "having", statement.havingCondition());
+    printOrderBy(out, statement.orderBy());
+  }
   if (!outcome.rendered) {
     out << "DQL: none (the statement does not render)\n";
     return;
