@@ -23,6 +23,7 @@ std::vector<Case> allCases() {
   addExpatCases(cases);
   addFlexTokenizerCases(cases);
   addGrowthCases(cases);
+  addStatementCases(cases);
   addDiagnosticCases(cases);
 #ifdef KQDQL_BENCH_WITH_PG_QUERY
   addPgQueryCases(cases);

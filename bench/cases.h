@@ -22,7 +22,7 @@ struct PreparedCase {
 };
 
 struct Case {
-  std::string workload;   // Q1 ... Q5, XML3, XML999
+  std::string workload;   // Q1 ... Q5, FULL, XML3, XML999, G_...
   std::string contender;  // who does the work, and which operation
   std::function<PreparedCase()> prepare;
 
@@ -43,6 +43,9 @@ void addFlexTokenizerCases(std::vector<Case>& cases);
 void addDiagnosticCases(std::vector<Case>& cases);
 // The growth families (growth_cases.cpp).
 void addGrowthCases(std::vector<Case>& cases);
+// parseStatement: the query workloads, the worked full statement (FULL)
+// and its growth families (statement_cases.cpp).
+void addStatementCases(std::vector<Case>& cases);
 
 // The parse entry on query (kqdql_cases.cpp). A call succeeds when it gives
 // the answer it gave when prepared: some texts are refused by design.

@@ -17,6 +17,12 @@ struct SeedRow {
   const std::string& expected;
 };
 
+// The full statement's text, as the rows hold their texts.
+const std::string& exampleText() {
+  static const std::string text = kExampleText;
+  return text;
+}
+
 class FuzzSeed : public ::testing::TestWithParam<SeedRow> {};
 
 TEST_P(FuzzSeed, HoldsTheWorkedExample) {
@@ -33,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         SeedRow{"procedure_parse/worked_example.xml", workedExampleDocument()},
         SeedRow{"procedure_parse/worked_example_no_children.xml", workedExampleBareDocument()},
         SeedRow{"parameter_parse/worked_example_row.xml", workedExampleParameterDocument()},
-        SeedRow{"stored_procedure_query/worked_example.dql", workedExampleQuery()}),
+        SeedRow{"stored_procedure_query/worked_example.dql", workedExampleQuery()},
+        SeedRow{"statement_round_trip/worked_example.dql", exampleText()}),
     [](const ::testing::TestParamInfo<SeedRow>& info) {
       std::string name;
       for (const char* c = info.param.file; *c != '\0'; ++c) {
