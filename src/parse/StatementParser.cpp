@@ -2,6 +2,7 @@
 // and the guard that keeps exceptions out of the generated driver.
 #include "parse/StatementParser.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -22,6 +23,18 @@ static_assert(sameCode(STMT_ALL, TokenAll) && sameCode(STMT_WHERE, TokenWhere) &
 
 // Makes the generated parser stop without a message of its own.
 constexpr int kScannerError = STMT_KQDQL_ST_YYerror;
+
+// A token as an error line shows it: its first line, at most kShownBytes
+// of it (cut between characters), "..." when anything is left out. A
+// quoted text or a document may hold line ends, and a document may be long.
+std::string shownToken(std::string_view token) {
+  constexpr std::size_t kShownBytes = 40;
+  std::size_t shown = std::min(token.find_first_of("\r\n"), std::min(token.size(), kShownBytes));
+  if (shown == token.size()) return std::string(token);
+  // Not inside a UTF-8 sequence: continuation bytes are 10xxxxxx.
+  while (shown > 0 && (static_cast<unsigned char>(token[shown]) & 0xC0) == 0x80) --shown;
+  return std::string(token.substr(0, shown)) + "...";
+}
 
 }  // namespace
 
@@ -192,7 +205,7 @@ void StatementParser::reportSyntaxError(TextSpan place) noexcept {
     } else {
       const ScanTextMap::Range range = callerRange(place);
       message = "syntax error detected on '";
-      message.append(callerText_.data() + range.offset, range.length);
+      message += shownToken(callerText_.substr(range.offset, range.length));
       message += '\'';
     }
     refuse(message.c_str(), place);

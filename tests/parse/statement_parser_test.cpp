@@ -281,6 +281,11 @@ const Refusal kRefusals[] = {
     {"SELECT (a + b) * c FROM t", "syntax error detected on '*'", "*", 1},
     {"SELECT a FROM t WHERE (a) = 1", "syntax error detected on ')'", ")", 1},
     {"SELECT a FROM t ?", "Invalid character in input '?'", "?", 1},
+    // The token shown keeps the error on one line, and short.
+    {"SELECT * 'a\nb'", "syntax error detected on ''a...'", "'a\nb'", 1},
+    {"SELECT a b abcdefghijabcdefghijabcdefghijabcdefghijabcdefghij",
+     "syntax error detected on 'abcdefghijabcdefghijabcdefghijabcdefghij...'",
+     "abcdefghijabcdefghijabcdefghijabcdefghijabcdefghij", 1},
     {"SELECT 'a FROM t", "Missing the end of literal string ''", "'a FROM t", 1},
 };
 
