@@ -38,6 +38,8 @@ class ConditionTree {
   // ( inner ); place covers the parentheses.
   int group(int inner, TextSpan place);
 
+  // Where node stands, as written.
+  TextSpan placeOf(int node) const noexcept { return nodes_[node].place; }
   // The refusal of the last join or negate that returned -1.
   const Refusal& refusal() const noexcept { return refusal_; }
 

@@ -82,15 +82,6 @@ void QueryScanner::countLineFeeds(const char* bytes, std::size_t count) noexcept
   }
 }
 
-ErrorPlace QueryScanner::lastTokenPlace() const noexcept {
-  if (finished_) return {endOffset_, 0, endOffset_};
-  if (lastMatch_ == nullptr) return {};
-  const auto end = static_cast<std::size_t>(lastMatch_ - base_) + lastMatchLength_;
-  const char* start = lastMatch_ == quotedEnd_ ? quotedStart_ : lastMatch_;
-  const auto offset = static_cast<std::size_t>(start - base_);
-  return {offset, end - offset, end};
-}
-
 int QueryScanner::reportError(const char* message) {
   if (message != nullptr && *message != '\0') {
     errors_.add(line_, message, lastTokenPlace());

@@ -62,7 +62,14 @@ class QueryScanner final : public QueryTokenSource {
   // its opening quote through its closing one; at the end of the input,
   // the text's length and 0. Worked out only when asked for, from what
   // the matching loop keeps anyway.
-  ErrorPlace lastTokenPlace() const noexcept;
+  ErrorPlace lastTokenPlace() const noexcept {
+    if (finished_) return {endOffset_, 0, endOffset_};
+    if (lastMatch_ == nullptr) return {};
+    const auto end = static_cast<std::size_t>(lastMatch_ - base_) + lastMatchLength_;
+    const char* start = lastMatch_ == quotedEnd_ ? quotedStart_ : lastMatch_;
+    const auto offset = static_cast<std::size_t>(start - base_);
+    return {offset, end - offset, end};
+  }
   // The same for a TokenComment: from its "/*" through its "*/".
   ErrorPlace lastCommentPlace() const noexcept {
     ErrorPlace place = lastTokenPlace();
@@ -75,14 +82,6 @@ class QueryScanner final : public QueryTokenSource {
   // for tokenize; the parser never sees one.
   void returnComments() noexcept { returnComments_ = true; }
   static constexpr int TokenComment = 1000;
-
-  // From now on token texts are not copied (*value is set to null), for a
-  // reader that cuts what it keeps from the text itself.
-  void leaveTextsUncopied() noexcept { copyTexts_ = false; }
-  // Whether the token returned last ends in byte; false at the end.
-  bool lastTokenEndsWith(char byte) const noexcept {
-    return !finished_ && lastMatchLength_ != 0 && lastMatch_[lastMatchLength_ - 1] == byte;
-  }
 
  private:
   // The matching loop, generated from QueryScanner.l.
@@ -99,7 +98,6 @@ class QueryScanner final : public QueryTokenSource {
   // A token text for the parser: a C string from the C allocator, which
   // the parser owns and releases with free().
   char* copyText(const char* bytes, std::size_t count) {
-    if (!copyTexts_) return nullptr;
     auto* copy = static_cast<char*>(std::malloc(count + 1));
     if (copy == nullptr) throw std::bad_alloc();
     std::memcpy(copy, bytes, count);
@@ -135,7 +133,6 @@ class QueryScanner final : public QueryTokenSource {
   const char* quotedEnd_ = nullptr;
   const char* commentStart_ = nullptr;
   bool returnComments_ = false;
-  bool copyTexts_ = true;
   const char* textAfterComma_ = "";
   // Set once the end of the input, or an unterminated text, was reached.
   bool finished_ = false;

@@ -25,7 +25,8 @@ const ScanTextMap::Stretch* ScanTextMap::before(std::size_t offset, bool orAt) c
   return after == stretches_.begin() ? nullptr : &*(after - 1);
 }
 
-ScanTextMap::Range ScanTextMap::toCaller(std::size_t offset, std::size_t length) const noexcept {
+ScanTextMap::Range ScanTextMap::toCallerPastStretches(std::size_t offset,
+                                                      std::size_t length) const noexcept {
   std::size_t from = offset;
   if (const Stretch* stretch = before(offset, true)) {
     from = offset < stretch->scanEnd() ? stretch->callerOffset

@@ -26,7 +26,11 @@ class ScanTextMap {
   ScanTextMap(std::string_view callerText, const std::vector<LiftedStretch>& stretches);
 
   // The caller's range for the scan text's range at offset.
-  Range toCaller(std::size_t offset, std::size_t length) const noexcept;
+  Range toCaller(std::size_t offset, std::size_t length) const noexcept {
+    // Mostly nothing was lifted, and the two texts are one.
+    if (stretches_.empty()) return {offset, length};
+    return toCallerPastStretches(offset, length);
+  }
   // The line feeds of the stretches whose placeholders end at or before
   // the scan text's offset.
   std::size_t liftedLineFeedsBefore(std::size_t offset) const noexcept;
@@ -43,6 +47,7 @@ class ScanTextMap {
     std::size_t scanEnd() const noexcept { return scanOffset + placeholderLength; }
     std::size_t callerEnd() const noexcept { return callerOffset + callerLength; }
   };
+  Range toCallerPastStretches(std::size_t offset, std::size_t length) const noexcept;
   // The last stretch whose placeholder starts before offset (at or before
   // it when orAt), or null.
   const Stretch* before(std::size_t offset, bool orAt) const noexcept;

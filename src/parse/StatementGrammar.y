@@ -5,19 +5,18 @@
  * tokens as QueryGrammar.y, from the same scanner, and is free of
  * conflicts: bison refuses to generate it otherwise (%expect 0).
  *
- * Nothing here keeps a token's text: every token and rule carries its
- * place in the scanned text (its location, from the first byte of its
- * first token to the end of its last), and the statement's texts are cut
- * from the caller's text at those places by the StatementParser, whose
- * operations the actions call. An operation that refuses what it was
- * given has reported why; the action then stops the parse.
+ * Nothing here keeps a token's text: every token, and every rule whose
+ * text matters, has its place in the scanned text as its value (from the
+ * first byte of its first token to the end of its last: SPAN), and the
+ * statement's texts are cut from the caller's text at those places by the
+ * StatementParser, whose operations the actions call. Places are values
+ * rather than bison locations, which would be carried, and copied, for
+ * every symbol. An operation that refuses what it was given has reported
+ * why; the action then stops the parse.
  */
 
 %code requires {
 #include "parse/TextSpan.h"
-
-// Places are plain data: the driver may grow its stacks by copying them.
-#define KQDQL_ST_YYLTYPE_IS_TRIVIAL 1
 
 namespace kqdql {
 class StatementParser;
@@ -31,30 +30,20 @@ class StatementParser;
 
 namespace {
 
-int kqdql_st_yylex(KQDQL_ST_YYSTYPE*, kqdql::TextSpan* place, kqdql::StatementParser* parser) {
-  return parser->nextToken(place);
+int kqdql_st_yylex(KQDQL_ST_YYSTYPE* value, kqdql::StatementParser* parser) {
+  return parser->nextToken(&value->span);
 }
 
 // Only the driver's own trouble arrives here: the stacks outgrew their
 // limit, or their storage could not be had.
-void kqdql_st_yyerror(const kqdql::TextSpan* place, kqdql::StatementParser* parser,
-                      const char*) {
-  parser->reportStackOverflow(*place);
+void kqdql_st_yyerror(kqdql::StatementParser* parser, const char*) {
+  parser->reportStackOverflow();
 }
 
 }  // namespace
 
-// A rule's place runs from its first token to its last; an empty rule
-// stands at the end of what came before it.
-#define YYLLOC_DEFAULT(current, rhs, count)                   \
-  do {                                                        \
-    if (count) {                                              \
-      (current).begin = YYRHSLOC(rhs, 1).begin;               \
-      (current).end = YYRHSLOC(rhs, count).end;               \
-    } else {                                                  \
-      (current).begin = (current).end = YYRHSLOC(rhs, 0).end; \
-    }                                                         \
-  } while (0)
+// The place from the start of first to the end of last.
+#define SPAN(first, last) (kqdql::TextSpan{(first).begin, (last).end})
 
 // The driver's list of expected tokens is not used (see the end).
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -75,31 +64,30 @@ void kqdql_st_yyerror(const kqdql::TextSpan* place, kqdql::StatementParser* pars
 %define api.prefix {kqdql_st_yy}
 %define api.token.prefix {STMT_}
 %define parse.error custom
-%define api.location.type {kqdql::TextSpan}
-%locations
 %expect 0
 %parse-param {kqdql::StatementParser* parser}
 %lex-param {kqdql::StatementParser* parser}
 
 %union {
+  kqdql::TextSpan span;         // a token's or a rule's place
   int node;                     // a condition's node, see StatementParser
   int order;                    // a sort direction
-  kqdql::TextSpan span;         // the place of a term within parentheses
   int op;                       // a comparison, as an Operator
 }
 
 /* ---- Terminals: the scanner's token codes ---------------------------- */
 
 %token END_OF_INPUT 0
-%token ALL 258 AS 259 ASC 260 BY 261 DESC 262 DISTINCT 263 FROM 264 HAVING 265
-%token GROUP 266 IS 267 NULL 268 ORDER 269 SELECT 270 WHERE 271
-%token SEMICOLON 272 LPAREN 273 RPAREN 274 COMMA 275 DOT 276 EQ 277 NE 278
-%token LT 279 LE 280 GE 281 GT 282
-%token BETWEEN 283 IN 284 LIKE 285 AND 286 OR 287 NOT 288
-%token IDENTIFIER 289 INTEGER 290 DECIMAL 291
-%token BACKQUOTED_TEXT 292 SINGLE_QUOTED_TEXT 293 DOUBLE_QUOTED_TEXT 294
+%token <span> ALL 258 AS 259 ASC 260 BY 261 DESC 262 DISTINCT 263 FROM 264 HAVING 265
+%token <span> GROUP 266 IS 267 NULL 268 ORDER 269 SELECT 270 WHERE 271
+%token <span> SEMICOLON 272 LPAREN 273 RPAREN 274 COMMA 275 DOT 276 EQ 277 NE 278
+%token <span> LT 279 LE 280 GE 281 GT 282
+%token <span> BETWEEN 283 IN 284 LIKE 285 AND 286 OR 287 NOT 288
+%token <span> IDENTIFIER 289 INTEGER 290 DECIMAL 291
+%token <span> BACKQUOTED_TEXT 292 SINGLE_QUOTED_TEXT 293 DOUBLE_QUOTED_TEXT 294
 
-%type <span> parenthesised_term
+%type <span> term primary qualified_name name_part alias value_list parenthesised_term
+%type <span> '*' '+' '-'
 %type <order> sort_direction
 %type <op> comparison
 %type <node> condition condition_operand predicate
@@ -127,8 +115,8 @@ query_term
 
 /* A bare table name stands for SELECT * FROM it. */
 table_query
-  : name_part                          { CHECK(parser->addTableQuery(@1)); }
-  | qualified_name                     { CHECK(parser->addTableQuery(@1)); }
+  : name_part                          { CHECK(parser->addTableQuery($1)); }
+  | qualified_name                     { CHECK(parser->addTableQuery($1)); }
   ;
 
 select_query
@@ -167,26 +155,25 @@ table_list
 /* The parentheses around an item are the list's own, not the item's:
  * ( name ) AS alias, and any number of them around either part. The
  * rules are spelled out so that a plain item takes few reductions; the
- * parser holds the item read last until its list takes it (the values on
- * the stack stay small, which their copies at every reduction are). */
+ * parser holds the item read last until its list takes it. */
 item
-  : term                               { parser->setItem(@1); }
-  | term alias                         { parser->setItem(@1, @2); }
+  : term                               { parser->setItem($1); }
+  | term alias                         { parser->setItem($1, $2); }
   | parenthesised_term                 { parser->setItem($1); }
-  | parenthesised_term alias           { parser->setItem($1, @2); }
+  | parenthesised_term alias           { parser->setItem($1, $2); }
   | parenthesised_item
   ;
 
 /* A term in parentheses, as the term's place. */
 parenthesised_term
-  : LPAREN term RPAREN                 { $$ = @2; }
+  : LPAREN term RPAREN                 { $$ = $2; }
   | LPAREN parenthesised_term RPAREN   { $$ = $2; }
   ;
 
 /* An item with its alias, in parentheses. */
 parenthesised_item
-  : LPAREN term alias RPAREN           { parser->setItem(@2, @3); }
-  | LPAREN parenthesised_term alias RPAREN  { parser->setItem($2, @3); }
+  : LPAREN term alias RPAREN           { parser->setItem($2, $3); }
+  | LPAREN parenthesised_term alias RPAREN  { parser->setItem($2, $3); }
   | LPAREN parenthesised_item RPAREN
   ;
 
@@ -195,19 +182,19 @@ alias
   | BACKQUOTED_TEXT
   | SINGLE_QUOTED_TEXT
   | DOUBLE_QUOTED_TEXT
-  | AS IDENTIFIER                      { @$ = @2; }
-  | AS BACKQUOTED_TEXT                 { @$ = @2; }
-  | AS SINGLE_QUOTED_TEXT              { @$ = @2; }
-  | AS DOUBLE_QUOTED_TEXT              { @$ = @2; }
+  | AS IDENTIFIER                      { $$ = $2; }
+  | AS BACKQUOTED_TEXT                 { $$ = $2; }
+  | AS SINGLE_QUOTED_TEXT              { $$ = $2; }
+  | AS DOUBLE_QUOTED_TEXT              { $$ = $2; }
   ;
 
 /* ---- Terms: names, numbers, texts, calls and their sums --------------- */
 
 term
   : primary
-  | term '+' primary
-  | term '-' primary
-  | term '*' primary
+  | term '+' primary                   { $$ = SPAN($1, $3); }
+  | term '-' primary                   { $$ = SPAN($1, $3); }
+  | term '*' primary                   { $$ = SPAN($1, $3); }
   ;
 
 /* A name alone is a primary at once; before a dot or a call's
@@ -218,17 +205,17 @@ primary
   | SINGLE_QUOTED_TEXT
   | DOUBLE_QUOTED_TEXT
   | qualified_name
-  | name_part LPAREN balanced_tokens RPAREN
-  | qualified_name LPAREN balanced_tokens RPAREN
+  | name_part LPAREN balanced_tokens RPAREN       { $$ = SPAN($1, $4); }
+  | qualified_name LPAREN balanced_tokens RPAREN  { $$ = SPAN($1, $4); }
   | INTEGER
   | DECIMAL
-  | '+' primary
-  | '-' primary
+  | '+' primary                        { $$ = SPAN($1, $2); }
+  | '-' primary                        { $$ = SPAN($1, $2); }
   ;
 
 qualified_name
-  : name_part DOT name_part
-  | qualified_name DOT name_part
+  : name_part DOT name_part            { $$ = SPAN($1, $3); }
+  | qualified_name DOT name_part       { $$ = SPAN($1, $3); }
   ;
 
 name_part
@@ -269,28 +256,28 @@ having_clause
  * the parser refuses a level that mixes them. */
 condition
   : condition_operand
-  | condition AND condition_operand    { CHECK(($$ = parser->join($1, KQDataQueryLanguage::CondAnd, @2, $3)) >= 0); }
-  | condition OR condition_operand     { CHECK(($$ = parser->join($1, KQDataQueryLanguage::CondOr, @2, $3)) >= 0); }
+  | condition AND condition_operand    { CHECK(($$ = parser->join($1, KQDataQueryLanguage::CondAnd, $2, $3)) >= 0); }
+  | condition OR condition_operand     { CHECK(($$ = parser->join($1, KQDataQueryLanguage::CondOr, $2, $3)) >= 0); }
   ;
 
 condition_operand
   : predicate
-  | NOT condition_operand              { CHECK(($$ = parser->negate($2, @$)) >= 0); }
-  | LPAREN condition RPAREN            { CHECK(($$ = parser->group($2, @$)) >= 0); }
+  | NOT condition_operand              { CHECK(($$ = parser->negate($2, $1)) >= 0); }
+  | LPAREN condition RPAREN            { CHECK(($$ = parser->group($2, SPAN($1, $3))) >= 0); }
   ;
 
 predicate
-  : term comparison term               { CHECK(($$ = parser->predicate(@1, $2, @3, false, @$)) >= 0); }
-  | term LIKE term                     { CHECK(($$ = parser->predicate(@1, KQDataQueryLanguage::OpLike, @3, false, @$)) >= 0); }
-  | term NOT LIKE term                 { CHECK(($$ = parser->predicate(@1, KQDataQueryLanguage::OpLike, @4, true, @$)) >= 0); }
-  | term IN value_list                 { CHECK(($$ = parser->predicate(@1, KQDataQueryLanguage::OpIn, @3, false, @$)) >= 0); }
-  | term NOT IN value_list             { CHECK(($$ = parser->predicate(@1, KQDataQueryLanguage::OpIn, @4, true, @$)) >= 0); }
-  | term IS NULL term                  { CHECK(($$ = parser->predicate(@1, KQDataQueryLanguage::OpIsNull, @4, false, @$)) >= 0); }
-  | term IS NOT NULL term              { CHECK(($$ = parser->predicate(@1, KQDataQueryLanguage::OpIsNotNull, @5, false, @$)) >= 0); }
-  | term IS NULL                       { parser->refuseNullTestWithoutOperand(@$); YYABORT; }
-  | term IS NOT NULL                   { parser->refuseNullTestWithoutOperand(@$); YYABORT; }
-  | term BETWEEN                       { parser->refuseBetween(@2); YYABORT; }
-  | term NOT BETWEEN                   { parser->refuseBetween(@3); YYABORT; }
+  : term comparison term               { CHECK(($$ = parser->predicate($1, $2, $3, false)) >= 0); }
+  | term LIKE term                     { CHECK(($$ = parser->predicate($1, KQDataQueryLanguage::OpLike, $3, false)) >= 0); }
+  | term NOT LIKE term                 { CHECK(($$ = parser->predicate($1, KQDataQueryLanguage::OpLike, $4, true)) >= 0); }
+  | term IN value_list                 { CHECK(($$ = parser->predicate($1, KQDataQueryLanguage::OpIn, $3, false)) >= 0); }
+  | term NOT IN value_list             { CHECK(($$ = parser->predicate($1, KQDataQueryLanguage::OpIn, $4, true)) >= 0); }
+  | term IS NULL term                  { CHECK(($$ = parser->predicate($1, KQDataQueryLanguage::OpIsNull, $4, false)) >= 0); }
+  | term IS NOT NULL term              { CHECK(($$ = parser->predicate($1, KQDataQueryLanguage::OpIsNotNull, $5, false)) >= 0); }
+  | term IS NULL                       { parser->refuseNullTestWithoutOperand(SPAN($1, $3)); YYABORT; }
+  | term IS NOT NULL                   { parser->refuseNullTestWithoutOperand(SPAN($1, $4)); YYABORT; }
+  | term BETWEEN                       { parser->refuseBetween($2); YYABORT; }
+  | term NOT BETWEEN                   { parser->refuseBetween($3); YYABORT; }
   ;
 
 comparison
@@ -304,7 +291,7 @@ comparison
 
 /* The right operand of IN, kept whole with its parentheses. */
 value_list
-  : LPAREN balanced_tokens RPAREN
+  : LPAREN balanced_tokens RPAREN      { $$ = SPAN($1, $3); }
   ;
 
 /* ---- GROUP BY and ORDER BY -------------------------------------------- */
@@ -315,8 +302,8 @@ group_by_clause
   ;
 
 group_by_list
-  : term                               { CHECK(parser->addGroupBy(@1)); }
-  | group_by_list COMMA term           { CHECK(parser->addGroupBy(@3)); }
+  : term                               { CHECK(parser->addGroupBy($1)); }
+  | group_by_list COMMA term           { CHECK(parser->addGroupBy($3)); }
   ;
 
 order_by_clause
@@ -330,7 +317,7 @@ order_by_list
   ;
 
 order_by_item
-  : term sort_direction                { CHECK(parser->addOrderBy(@1, $2)); }
+  : term sort_direction                { CHECK(parser->addOrderBy($1, $2)); }
   ;
 
 sort_direction
@@ -341,12 +328,12 @@ sort_direction
 
 %%
 
-// A syntax error: the place of the token found. The tokens that could have
+// A syntax error, at the token read last. The tokens that could have
 // stood there are worked out afterwards, and only when asked for (see
 // StatementParser): the driver's own list is inexact, its tables taking
 // default reductions before they detect an error.
-static int yyreport_syntax_error(const yypcontext_t* context, kqdql::StatementParser* parser) {
-  parser->reportSyntaxError(*yypcontext_location(context));
+static int yyreport_syntax_error(const yypcontext_t*, kqdql::StatementParser* parser) {
+  parser->reportSyntaxError();
   return 0;
 }
 

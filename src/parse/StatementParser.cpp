@@ -7,6 +7,7 @@
 #include <new>
 
 #include "StatementGrammar.tab.hpp"
+#include "parse/ListCapacityHint.h"
 #include "parse/QueryTokenSource.h"
 
 namespace kqdql {
@@ -49,6 +50,12 @@ bool StatementParser::parse() {
 }
 
 int StatementParser::nextToken(TextSpan* place) noexcept {
+  const int code = readToken(place);
+  lastPlace_ = *place;
+  return code;
+}
+
+int StatementParser::readToken(TextSpan* place) noexcept {
   if (replaying_ && tokensGiven_ >= replayTokens_) {
     if (tokensGiven_++ == replayTokens_) {
       *place = candidatePlace_;
@@ -68,7 +75,7 @@ int StatementParser::nextToken(TextSpan* place) noexcept {
     *place = end_;
     return TokenEndOfInput;
   }
-  // The scanner copies no texts: they are cut from the caller's.
+  // The texts are cut from the caller's bytes; the scanner's copies go.
   char* value = nullptr;
   int code = TokenEndOfInput;
   try {
@@ -82,7 +89,11 @@ int StatementParser::nextToken(TextSpan* place) noexcept {
   // A run of digits directly followed by a comma is one number to the
   // scanner; in a list it is the number, then the list's comma, and
   // nowhere else can a number end in a comma.
-  if (code == TokenDecimal && scanner_.lastTokenEndsWith(',')) {
+  const bool endsInComma =
+      code == TokenDecimal && at.length > 1 && value != nullptr && value[at.length - 1] == ',';
+  if (value != nullptr) std::free(value);
+  lastWasScannedComma_ = code == TokenComma;
+  if (endsInComma) {
     code = TokenInteger;
     --place->end;
     commaPending_ = true;
@@ -99,8 +110,15 @@ int StatementParser::nextToken(TextSpan* place) noexcept {
 }
 
 template <typename Item>
-bool StatementParser::addItem(std::vector<Item>& items, const ItemSpans& spans) noexcept {
+bool StatementParser::addItem(std::vector<Item>& items, bool& sized,
+                              const ItemSpans& spans) noexcept {
   try {
+    // As parse does: the list is sized once, from the text behind the
+    // comma that follows its first item.
+    if (!sized && lastWasScannedComma_) {
+      sized = true;
+      items.reserve(items.size() + 1 + listCapacityHint(scanner_.textAfterComma()));
+    }
     Item& item = items.emplace_back();
     cut(spans.name, item.name);
     if (spans.alias.end != spans.alias.begin) cut(spans.alias, item.alias);
@@ -110,9 +128,11 @@ bool StatementParser::addItem(std::vector<Item>& items, const ItemSpans& spans) 
   }
 }
 
-bool StatementParser::addColumn() noexcept { return addItem(target_.columns(), item_); }
+bool StatementParser::addColumn() noexcept {
+  return addItem(target_.columns(), columnsSized_, item_);
+}
 
-bool StatementParser::addTable() noexcept { return addItem(target_.tables(), item_); }
+bool StatementParser::addTable() noexcept { return addItem(target_.tables(), tablesSized_, item_); }
 
 bool StatementParser::addTableQuery(TextSpan name) noexcept {
   target_.allColumns(true);
@@ -152,11 +172,10 @@ bool StatementParser::setCondition(int root, KQDataQueryLanguage::Condition& con
   }
 }
 
-int StatementParser::predicate(TextSpan left, int op, TextSpan right, bool negated,
-                               TextSpan place) noexcept {
+int StatementParser::predicate(TextSpan left, int op, TextSpan right, bool negated) noexcept {
   try {
     return conditions_.predicate(left, static_cast<KQDataQueryLanguage::Operator>(op), right,
-                                 negated, place);
+                                 negated, {left.begin, right.end});
   } catch (...) {
     fail(std::current_exception());
     return -1;
@@ -174,8 +193,8 @@ int StatementParser::join(int a, KQDataQueryLanguage::ConditionOperator connecti
   }
 }
 
-int StatementParser::negate(int operand, TextSpan place) noexcept {
-  const int node = conditions_.negate(operand, place);
+int StatementParser::negate(int operand, TextSpan notPlace) noexcept {
+  const int node = conditions_.negate(operand, {notPlace.begin, conditions_.placeOf(operand).end});
   return node >= 0 ? node : treeRefused();
 }
 
@@ -196,7 +215,8 @@ void StatementParser::refuseBetween(TextSpan place) noexcept {
   refuse("BETWEEN is not supported: write two comparisons joined by AND", place);
 }
 
-void StatementParser::reportSyntaxError(TextSpan place) noexcept {
+void StatementParser::reportSyntaxError() noexcept {
+  const TextSpan place = lastPlace_;
   if (failure_ || !error_.message.empty()) return;
   try {
     std::string message;
@@ -216,8 +236,8 @@ void StatementParser::reportSyntaxError(TextSpan place) noexcept {
   }
 }
 
-void StatementParser::reportStackOverflow(TextSpan place) noexcept {
-  refuse("parser stack overflow", place);
+void StatementParser::reportStackOverflow() noexcept {
+  refuse("parser stack overflow", lastPlace_);
 }
 
 bool StatementParser::refuse(const char* message, TextSpan place) noexcept {

@@ -38,9 +38,7 @@ class StatementParser {
   // from, map the way back to it.
   StatementParser(QueryScanner& scanner, const ScanTextMap& map, std::string_view callerText,
                   KQDataQueryLanguage& target) noexcept
-      : scanner_(scanner), map_(map), callerText_(callerText), target_(target) {
-    scanner_.leaveTextsUncopied();
-  }
+      : scanner_(scanner), map_(map), callerText_(callerText), target_(target) {}
   StatementParser(const StatementParser&) = delete;
   StatementParser& operator=(const StatementParser&) = delete;
 
@@ -85,19 +83,22 @@ class StatementParser {
   bool addOrderBy(TextSpan item, int sortOrder) noexcept;
   bool setWhere(int root) noexcept { return setCondition(root, target_.condition()); }
   bool setHaving(int root) noexcept { return setCondition(root, target_.havingCondition()); }
-  int predicate(TextSpan left, int op, TextSpan right, bool negated, TextSpan place) noexcept;
+  int predicate(TextSpan left, int op, TextSpan right, bool negated) noexcept;
   int join(int a, KQDataQueryLanguage::ConditionOperator connective, TextSpan place,
            int b) noexcept;
-  int negate(int operand, TextSpan place) noexcept;
+  // NOT, at place, before operand.
+  int negate(int operand, TextSpan notPlace) noexcept;
   int group(int inner, TextSpan place) noexcept;
   void refuseNullTestWithoutOperand(TextSpan place) noexcept;
   void refuseBetween(TextSpan place) noexcept;
-  void reportSyntaxError(TextSpan place) noexcept;
-  void reportStackOverflow(TextSpan place) noexcept;
+  // At the token read last.
+  void reportSyntaxError() noexcept;
+  void reportStackOverflow() noexcept;
 
  private:
+  int readToken(TextSpan* place) noexcept;
   template <typename Item>
-  bool addItem(std::vector<Item>& items, const ItemSpans& spans) noexcept;
+  bool addItem(std::vector<Item>& items, bool& sized, const ItemSpans& spans) noexcept;
   bool setCondition(int root, KQDataQueryLanguage::Condition& condition) noexcept;
   // Appends the caller's bytes at place to text.
   void cut(TextSpan place, kq_utf8string& text) const {
@@ -117,9 +118,15 @@ class StatementParser {
   KQDataQueryLanguage& target_;
   ConditionTree conditions_;
   ItemSpans item_{};
+  // Each list is sized once, when its first item is followed by a comma
+  // the scanner gave (not one cut from a number).
+  bool columnsSized_ = false;
+  bool tablesSized_ = false;
+  bool lastWasScannedComma_ = false;
   Error error_;
   std::exception_ptr failure_;
   bool ended_ = false;
+  TextSpan lastPlace_{};  // of the token given last
   TextSpan end_{};
   // The comma of a number that ends in one, given as a token of its own.
   bool commaPending_ = false;

@@ -4,22 +4,25 @@
 #define KQDQL_PARSE_TEXTSPAN_H
 
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 
 namespace kqdql {
 
 // The bytes from begin up to end. Plain data: the generated parser keeps
-// it in its location stack, which it grows by copying bytes, and in a
-// union.
+// it in its location stack, which it grows by copying bytes, and copies it
+// at every step, so it is kept small: the scanned text holds fewer than
+// 2^31 bytes (the scanner refuses a longer one).
 struct TextSpan {
   TextSpan() = default;
-  constexpr TextSpan(std::size_t from, std::size_t to) noexcept : begin(from), end(to) {}
+  constexpr TextSpan(std::size_t from, std::size_t to) noexcept
+      : begin(static_cast<std::uint32_t>(from)), end(static_cast<std::uint32_t>(to)) {}
   // The generated parser gives the place before the first token as four
   // numbers (lines and columns); nothing reads it.
   constexpr TextSpan(int, int, int, int) noexcept : begin(0), end(0) {}
 
-  std::size_t begin;
-  std::size_t end;
+  std::uint32_t begin;
+  std::uint32_t end;
 };
 static_assert(std::is_trivial_v<TextSpan>, "the parser copies places as bytes");
 
