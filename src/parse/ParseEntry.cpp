@@ -17,14 +17,6 @@
 
 namespace kqdql {
 
-ScanBuffer scanTextWithin(std::size_t longest, std::string_view text,
-                          const std::vector<DocumentSpan>& documents,
-                          std::vector<LiftedStretch>& stretches) {
-  ScanBuffer scanText = makeScanText(text, documents, &stretches);
-  if (scanText.length() > longest) throw TextTooLong();
-  return scanText;
-}
-
 void reportTooLong(kq_utf8string* error, std::vector<KQDiagnostic>* diagnostics,
                    std::size_t length) {
   constexpr const char* kTooLong = "The text is too long to parse";

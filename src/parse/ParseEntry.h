@@ -38,9 +38,13 @@ struct TextTooLong {};
 // The text the scanner reads: text with each of documents replaced by its
 // placeholder, the replaced stretches going to stretches. Raises
 // TextTooLong when it would hold more than longest bytes.
-ScanBuffer scanTextWithin(std::size_t longest, std::string_view text,
-                          const std::vector<DocumentSpan>& documents,
-                          std::vector<LiftedStretch>& stretches);
+inline ScanBuffer scanTextWithin(std::size_t longest, std::string_view text,
+                                 const std::vector<DocumentSpan>& documents,
+                                 std::vector<LiftedStretch>& stretches) {
+  ScanBuffer scanText = makeScanText(text, documents, &stretches);
+  if (scanText.length() > longest) throw TextTooLong();
+  return scanText;
+}
 
 // Appends the one error line of a text beyond the limit to error, and its
 // diagnostic (the whole text, length bytes) to diagnostics, each when given.
