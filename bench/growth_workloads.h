@@ -17,14 +17,15 @@ std::string prefixedDocumentsQuery(std::size_t count);
 std::string nestedMarkerQuery(std::size_t count);
 // count start markers inside a document that an earlier one changed, all
 // reaching past a replaced document, then count distinct documents that
-// hold a placeholder name: each of those is compared with the markers.
+// hold a placeholder name, which the markers would spell were inserted
+// text searched again.
 std::string touchedMarkersQuery(std::size_t count);
 // As touchedMarkersQuery, but the count documents start with the same 32
 // bytes as the start markers and differ only behind them.
 std::string touchedSharedStartQuery(std::size_t count);
 // count documents that an earlier one changed, each its own, all starting
 // with the same 32 bytes, then count documents that start so too, hold a
-// placeholder name and miss each of them behind those bytes.
+// placeholder name and differ from each of them only behind those bytes.
 std::string touchedSiblingsQuery(std::size_t count);
 // SELECT a FROM <Procedure name="1"/>, ... count distinct documents.
 std::string distinctDocumentsQuery(std::size_t count);

@@ -8,35 +8,27 @@
 // - An occurrence of a document starts with "<Procedure" and ends with
 //   ">", and a placeholder holds neither "<" nor ">". So an occurrence
 //   starts on a start marker of the original text that no replacement has
-//   touched, and covers whole placeholders: the text is always the
-//   original with some disjoint stretches each replaced by one placeholder.
+//   covered: the text is always the original with some disjoint stretches,
+//   each starting on a marker, replaced by one placeholder.
+// - Inserted text is never searched again, so an occurrence holds no
+//   placeholder: it is the original text at its marker, and a marker whose
+//   extent (the end the document search would give there) a replacement
+//   has cut into can hold no occurrence any more.
 // - Where a document ends follows from its own bytes. So at a start
 //   marker at most one document can occur: the one as long as the
-//   marker's own extent (the end the document search would give there).
-// - A marker's extent that holds a placeholder can only spell a document
-//   holding the placeholder prefix; one that holds none is still the
-//   original text there.
+//   marker's own extent.
 //
-// Hence each marker stays "untouched" (its original extent, which is
-// grouped with the documents of the same text once, by hash) until a
-// replacement starts inside its extent, and is "touched" from then on;
-// only a document holding the placeholder prefix is compared with the
-// touched markers, byte for byte over the current text, and only with
-// those that start with the same original bytes (up to 32, or up to
-// their first replaced stretch).
-//
-// The cost is O(n log n) in the length of the text, but for that last
-// comparison: many touched markers that share their first bytes with
-// many documents holding the placeholder prefix, and differ only later,
-// are each compared with each of those documents.
+// Hence each marker's original extent is grouped once, by hash, with the
+// documents of the same text; a document is matched against its group's
+// markers that still stand untouched, and a replacement takes out the
+// markers whose extent it cuts into. The cost is O(n log n) in the length
+// of the text for every text.
 #include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <functional>
-#include <unordered_map>
 #include <utility>
 
 #include "parse/StoredProcedureSpecs.h"
@@ -301,15 +293,9 @@ class Lifting {
  private:
   enum class State : unsigned char {
     kUntouched,  // its extent is the original text
-    kTouched,    // its extent holds a placeholder
+    kTouched,    // a replacement cut into its extent: it holds no occurrence
     kReplaced,   // starts a replaced stretch
     kCovered,    // inside a replaced stretch
-  };
-
-  struct Match {
-    std::size_t marker;
-    std::size_t end;
-    bool confirmed;  // false: equal by hash only
   };
 
   void findMarkers() {
@@ -322,7 +308,6 @@ class Lifting {
     stretchEnds_.assign(starts_.size(), 0);
     stretchDocuments_.assign(starts_.size(), 0);
     behind_.assign(starts_.size(), 0);
-    keys_.assign(starts_.size(), 0);
   }
 
   // Each distinct document text gets a group of the markers whose original
@@ -380,120 +365,38 @@ class Lifting {
     return text_.substr(documents_[i].offset, documents_[i].length);
   }
 
-  bool stands(std::size_t marker) const {
-    return states_[marker] == State::kUntouched || states_[marker] == State::kTouched;
-  }
-
-  // Where an occurrence of wanted at the marker ends in the original text,
-  // or kUnending when the current text there differs.
-  std::size_t occurrenceEnd(std::size_t marker, std::string_view wanted) const {
-    std::size_t at = starts_[marker];
-    char name[kPlaceholderRoom];
-    for (std::size_t next = marker + 1;; ++next) {
-      // The original bytes up to the next marker, which may start a
-      // replaced stretch.
-      const std::size_t plain = next < starts_.size() ? starts_[next] : text_.size();
-      const std::size_t length = std::min(plain - at, wanted.size());
-      if (text_.compare(at, length, wanted.substr(0, length)) != 0) return kUnending;
-      at += length;
-      wanted.remove_prefix(length);
-      if (wanted.empty()) return at;
-      if (next == starts_.size()) return kUnending;
-      if (states_[next] != State::kReplaced) continue;
-      const std::size_t nameLength = writePlaceholder(stretchDocuments_[next], name);
-      if (wanted.substr(0, nameLength) != std::string_view(name, nameLength)) return kUnending;
-      wanted.remove_prefix(nameLength);
-      at = stretchEnds_[next];
-      next = behind_[next] - 1;
-    }
-  }
-
-  void collectUntouched(std::size_t i) {
-    std::size_t& first = firstInGroup_[groupOfDocument_[i]];
-    for (std::size_t marker = first; marker != kNoMarker; marker = nextInGroup_[marker]) {
-      if (states_[marker] == State::kUntouched) matches_.push_back({marker, ends_[marker], false});
-    }
-    first = kNoMarker;
-  }
-
-  // A touched marker is filed under its original bytes up to its first
-  // replaced stretch, at most kKeyBytes of them, and their number.
-  static std::size_t touchedKey(std::string_view start) {
-    return std::hash<std::string_view>()(start) ^ start.size();
-  }
-
-  void fileTouched(std::size_t marker) {
-    std::size_t plain = std::min(starts_[marker] + kKeyBytes, text_.size());
-    for (std::size_t next = marker + 1; next < starts_.size() && starts_[next] < plain; ++next) {
-      if (states_[next] == State::kReplaced) plain = starts_[next];
-    }
-    const std::size_t key = touchedKey(text_.substr(starts_[marker], plain - starts_[marker]));
-    keys_[marker] = key;
-    touchedByStart_[key].push_back(marker);
-  }
-
-  // A touched marker can spell wanted only if wanted starts with the
-  // marker's key bytes: all kKeyBytes of them (a document is longer), or
-  // fewer followed by a placeholder name.
-  void collectTouched(std::string_view wanted) {
-    collectTouched(wanted, touchedKey(wanted.substr(0, kKeyBytes)));
-    for (std::size_t at = wanted.find(kPlaceholderPrefix); at < kKeyBytes;
-         at = wanted.find(kPlaceholderPrefix, at + 1)) {
-      collectTouched(wanted, touchedKey(wanted.substr(0, at)));
-    }
-  }
-
-  void collectTouched(std::string_view wanted, std::size_t key) {
-    const auto bucket = touchedByStart_.find(key);
-    if (bucket == touchedByStart_.end()) return;
-    std::vector<std::size_t>& markers = bucket->second;
-    std::size_t kept = 0;
-    for (const std::size_t marker : markers) {
-      // Replaced, covered or filed anew since.
-      if (!stands(marker) || keys_[marker] != key) continue;
-      markers[kept++] = marker;
-      const std::size_t end = occurrenceEnd(marker, wanted);
-      if (end != kUnending) matches_.push_back({marker, end, true});
-    }
-    markers.resize(kept);
-  }
-
   // Replaces every occurrence of document i in the current text, left to
-  // right, the first of two overlapping ones winning.
+  // right. The group's list runs in text order and is taken whole: its
+  // markers are replaced now, or are passed over for good (covered, or
+  // touched: cut into by an earlier replacement or by one made now, of
+  // which the first of two overlapping ones wins), or differ from the
+  // document, being equal by hash only, and wait for one with their text.
   void replaceDocument(std::size_t i) {
     const std::string_view wanted = document(i);
-    matches_.clear();
-    collectUntouched(i);
-    if (!touchedByStart_.empty() && wanted.find(kPlaceholderPrefix) != std::string_view::npos) {
-      collectTouched(wanted);
-      std::sort(matches_.begin(), matches_.end(),
-                [](const Match& a, const Match& b) { return a.marker < b.marker; });
-    }
-    std::size_t free = 0;
-    for (const Match& match : matches_) {
-      const std::size_t start = starts_[match.marker];
-      if (start < free) continue;
-      if (!match.confirmed && text_.compare(start, wanted.size(), wanted) != 0) {
-        // Equal hashes only: the marker waits for a document with its text.
-        std::size_t& first = firstInGroup_[groupOfDocument_[i]];
-        nextInGroup_[match.marker] = first;
-        first = match.marker;
-        continue;
+    std::size_t& first = firstInGroup_[groupOfDocument_[i]];
+    std::size_t marker = first;
+    first = kNoMarker;
+    std::size_t* waiting = &first;
+    while (marker != kNoMarker) {
+      const std::size_t next = nextInGroup_[marker];
+      if (states_[marker] == State::kUntouched) {
+        if (text_.compare(starts_[marker], wanted.size(), wanted) == 0) {
+          replace(marker, i);
+        } else {
+          *waiting = marker;
+          waiting = &nextInGroup_[marker];
+        }
       }
-      replace(match.marker, match.end, i);
-      free = match.end;
+      marker = next;
     }
+    *waiting = kNoMarker;
   }
 
-  void replace(std::size_t marker, std::size_t end, std::size_t document) {
-    // Every marker inside is covered now; a replaced stretch inside is
-    // passed over whole, its own markers being covered already.
+  // The marker's extent is untouched, so no replaced stretch lies in it.
+  void replace(std::size_t marker, std::size_t document) {
+    const std::size_t end = ends_[marker];
     std::size_t next = marker + 1;
-    while (next < starts_.size() && starts_[next] < end) {
-      const std::size_t behind = states_[next] == State::kReplaced ? behind_[next] : next + 1;
-      states_[next] = State::kCovered;
-      next = behind;
-    }
+    for (; next < starts_.size() && starts_[next] < end; ++next) states_[next] = State::kCovered;
     states_[marker] = State::kReplaced;
     stretchEnds_[marker] = end;
     stretchDocuments_[marker] = document;
@@ -502,14 +405,7 @@ class Lifting {
     spanning_.clear();
     untouched_->takeSpanning(marker, starts_[marker], spanning_);
     for (const std::size_t other : spanning_) {
-      if (states_[other] != State::kUntouched) continue;
-      states_[other] = State::kTouched;
-      fileTouched(other);
-    }
-    // The touched markers less than kKeyBytes before it have a new key.
-    for (std::size_t before = marker;
-         before-- > 0 && starts_[before] + kKeyBytes > starts_[marker];) {
-      if (states_[before] == State::kTouched) fileTouched(before);
+      if (states_[other] == State::kUntouched) states_[other] = State::kTouched;
     }
   }
 
@@ -557,14 +453,6 @@ class Lifting {
   std::vector<std::size_t> groupOfDocument_;
   std::vector<std::size_t> firstInGroup_;  // a list of markers per group
   std::vector<std::size_t> nextInGroup_;
-  // The touched markers by the original bytes they start with: a document
-  // holding the placeholder prefix is compared only with those that start
-  // as it does. A stretch changes the key of the few markers less than
-  // kKeyBytes before it, so filing them again is cheap.
-  static constexpr std::size_t kKeyBytes = 32;
-  std::unordered_map<std::size_t, std::vector<std::size_t>> touchedByStart_;
-  std::vector<std::size_t> keys_;  // kTouched: the key it is filed under
-  std::vector<Match> matches_;
   std::vector<std::size_t> spanning_;
   UntouchedExtents* untouched_ = nullptr;
 };

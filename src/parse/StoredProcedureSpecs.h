@@ -55,10 +55,12 @@ struct LiftedStretch {
 // The text the scanner reads: text with each document replaced, wherever
 // it occurs, by the placeholder of its index (documents in list order; a
 // document that occurs twice takes the placeholder of its first index),
-// then cut at the first NUL byte. Replacing one document can make or
-// unmake an occurrence of a later one; the result is exactly that of the
-// replacements made one after another, in one pass over the start markers
-// (DocumentLifting.cpp says what that costs).
+// then cut at the first NUL byte. As within one document's replacement,
+// inserted text is never searched again: an occurrence is made of the
+// caller's bytes only, so replacing one document can unmake an occurrence
+// of a later one but never make one. The result is exactly that of the
+// replacements made one after another under that rule, in one pass over
+// the start markers, in O(n log n).
 ScanBuffer makeScanText(std::string_view text, const std::vector<DocumentSpan>& documents);
 // The same; stretches, when given, receives the replaced stretches in the
 // order of the text.

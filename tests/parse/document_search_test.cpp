@@ -2,6 +2,7 @@
 // stand for them, and the text the scanner then reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -121,20 +122,21 @@ const ScanTextRow kScanTextRows[] = {
     {"document_holding_a_placeholder_name",
      "FROM <Procedure n='__Stored_Procedure_Table_1__'/> x, <Procedure/> y",
      "FROM __Stored_Procedure_Table_0__ x, __Stored_Procedure_Table_1__ y"},
-    // Replacing the first document inside the second makes it spell the
-    // third, which then takes both places.
-    {"earlier_replacement_makes_a_later_document",
+    // Replacing the first document inside the second leaves it spelling
+    // the third, but an occurrence is made of the caller's bytes only: the
+    // second keeps its place, as changed, and the third takes its own.
+    {"inserted_placeholder_never_makes_a_later_document",
      "FROM <Procedure/> x, <Procedure n='<Procedure/>'/> y, "
      "<Procedure n='__Stored_Procedure_Table_0__'/> z",
-     "FROM __Stored_Procedure_Table_0__ x, __Stored_Procedure_Table_2__ y, "
+     "FROM __Stored_Procedure_Table_0__ x, <Procedure n='__Stored_Procedure_Table_0__'/> y, "
      "__Stored_Procedure_Table_2__ z"},
-    // The second document, changed by the first, changes again by the
-    // third within its first bytes before the fourth spells it.
-    {"document_changed_twice_before_a_later_one_spells_it",
+    // The same after the second document changed twice.
+    {"document_changed_twice_is_not_taken_by_a_later_one",
      "FROM <Procedure/> w, <Procedure a='<Procedure c=\"\"/><Procedure/>'/> x, "
      "<Procedure c=\"\"/> y, "
      "<Procedure a='__Stored_Procedure_Table_2____Stored_Procedure_Table_0__'/> z",
-     "FROM __Stored_Procedure_Table_0__ w, __Stored_Procedure_Table_3__ x, "
+     "FROM __Stored_Procedure_Table_0__ w, "
+     "<Procedure a='__Stored_Procedure_Table_2____Stored_Procedure_Table_0__'/> x, "
      "__Stored_Procedure_Table_2__ y, __Stored_Procedure_Table_3__ z"},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, ScanText, ::testing::ValuesIn(kScanTextRows),
@@ -215,12 +217,34 @@ TEST(Placeholders, AreRecognisedOnlyAsWrittenAndBelowTheCount) {
   for (const Row& row : rows) EXPECT_EQ(placeholderIndex(row.name, 3), row.index) << row.name;
 }
 
-// The reference: every occurrence of each document replaced in
-// turn, then the text cut at its first NUL byte.
+// The reference: every occurrence of each document replaced in turn, an
+// occurrence being made of the caller's bytes only (inserted text is never
+// searched again), then the text cut at its first NUL byte.
 std::string replacedDocumentByDocument(std::string text, const std::vector<DocumentSpan>& spans) {
   const std::string original = text;
+  std::vector<bool> inserted(text.size(), false);
   for (std::size_t i = 0; i < spans.size(); ++i) {
-    replaceAll(text, original.substr(spans[i].offset, spans[i].length), placeholderName(i));
+    const std::string what = original.substr(spans[i].offset, spans[i].length);
+    const std::string with = placeholderName(i);
+    std::string replaced;
+    std::vector<bool> replacedInserted;
+    for (std::size_t at = 0; at < text.size();) {
+      const auto first = inserted.begin() + static_cast<std::ptrdiff_t>(at);
+      const bool occurs = text.compare(at, what.size(), what) == 0 &&
+                          std::find(first, first + static_cast<std::ptrdiff_t>(what.size()),
+                                    true) == first + static_cast<std::ptrdiff_t>(what.size());
+      if (occurs) {
+        replaced += with;
+        replacedInserted.insert(replacedInserted.end(), with.size(), true);
+        at += what.size();
+      } else {
+        replaced += text[at];
+        replacedInserted.push_back(inserted[at]);
+        ++at;
+      }
+    }
+    text = std::move(replaced);
+    inserted = std::move(replacedInserted);
   }
   return text.substr(0, text.find('\0'));
 }
@@ -282,9 +306,9 @@ const PieceSet kPieceSets[] = {
       "<Procedure n='<Procedure n='__Stored_Procedure_Table_1__'/>'/>",
       "<Procedure n='__Stored_Procedure_Table_"s, "1__'/>", "3__'/>", ", ", "'"},
      30},
-    // Changed documents and runs of markers inside them that start with the
-    // same 32 bytes as documents holding a placeholder name, which match
-    // them or miss them only behind those bytes.
+    // Changed documents and runs of markers inside them that start as
+    // documents holding a placeholder name do, and would spell them, or miss
+    // them only late, were inserted text searched again.
     {"placeholder_names_behind_a_shared_start",
      {"<Procedure/>", "<Procedure n='AAAAAAAAAAAAAAAAAA 1<Procedure/>'/>",
       "<Procedure n='AAAAAAAAAAAAAAAAAA 2<Procedure/>'/>",
@@ -315,9 +339,9 @@ TEST(ScanTextAgreement, AgreesOnDocumentsAfterAPlaceholderPrefixOrANestedMarker)
       touched += ", <Procedure n=\"__Stored_Procedure_Table_0__ " + std::to_string(i) + "\"/>";
     }
     touched += ", x'<Procedure/>";
-    // The same markers, and changed documents of their own, each sharing
-    // its first 32 bytes with documents that hold a placeholder name; every
-    // second one of those matches.
+    // The same markers, and changed documents of their own, each starting
+    // as documents that hold a placeholder name do; every second one of
+    // those would spell one, were inserted text searched again.
     std::string sharedStart = "SELECT a FROM <Procedure/>, <Procedure x='<Procedure/>";
     for (int i = 0; i < count; ++i) sharedStart += "<Procedure ";
     sharedStart += "'/>, <Procedure n=\"a\"/>";

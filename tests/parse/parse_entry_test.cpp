@@ -188,6 +188,13 @@ const EntryFailRow kEntryFailRows[] = {
      "SELECT a FROM <Procedure/> x, <Procedure n='<Procedure/>'/> y",
      "parse error (line 1): parse error\n"
      "parse error (line 1): Invalid syntax in table expression\n"},
+    // A later document that spells the changed one with a placeholder name
+    // does not take its place: that table would come back as another text.
+    {"document_spelling_a_changed_one_with_a_placeholder_name",
+     "SELECT a FROM <Procedure/> x, <Procedure n='<Procedure/>'/> y, "
+     "<Procedure n='__Stored_Procedure_Table_0__'/> z",
+     "parse error (line 1): parse error\n"
+     "parse error (line 1): Invalid syntax in table expression\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, EntryFails, ::testing::ValuesIn(kEntryFailRows),
                          [](const auto& info) { return std::string(info.param.name); });
