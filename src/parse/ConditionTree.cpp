@@ -41,12 +41,13 @@ int ConditionTree::join(int a, KQDataQueryLanguage::ConditionOperator connective
 }
 
 int ConditionTree::negate(int operand, TextSpan place) {
-  Node& inner = nodes_[unwrap(operand)];
+  const int predicate = unwrap(operand);
+  Node& inner = nodes_[predicate];
   if (inner.kind != Kind::Predicate) return refuse("NOT applies to one predicate only", place);
   if (inner.negated) return refuse("A predicate can be negated only once", place);
   inner.negated = true;
   inner.place = place;
-  return unwrap(operand);
+  return predicate;
 }
 
 int ConditionTree::group(int inner, TextSpan place) {

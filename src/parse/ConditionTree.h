@@ -101,8 +101,8 @@ bool ConditionTree::build(int root, KQDataQueryLanguage::Condition& out, Cut cut
         addExpression(item, *level, cut);
       } else if (item.next == -1) {
         nested = unwrap(operand);
-      } else if (isPredicateRun(unwrap(operand), current.connective)) {
-        const Node& run = nodes_[unwrap(operand)];
+      } else if (const int inner = unwrap(operand); isPredicateRun(inner, current.connective)) {
+        const Node& run = nodes_[inner];
         if (run.kind == Kind::Predicate) {
           addExpression(run, *level, cut);
         } else {

@@ -19,10 +19,6 @@ namespace kqdql {
 // buffer, two end markers included, in int.
 inline constexpr std::size_t kLongestScanText = static_cast<std::size_t>(INT_MAX) - 2;
 
-// KQDataQueryLanguage::parse, refusing a text whose scanned form (up to its
-// first NUL, documents replaced by their placeholders) holds more than
-// longestScanText bytes; diagnostics, when given, as the overload of
-// KQDataQueryLanguage::parse fills them.
 // What a parse entry clears before it reads: the target, the error text
 // and the diagnostics, each when given.
 inline void clearOutputs(KQDataQueryLanguage& out, kq_utf8string* error,
@@ -51,6 +47,10 @@ inline ScanBuffer scanTextWithin(std::size_t longest, std::string_view text,
 void reportTooLong(kq_utf8string* error, std::vector<KQDiagnostic>* diagnostics,
                    std::size_t length);
 
+// KQDataQueryLanguage::parse, refusing a text whose scanned form (up to its
+// first NUL, documents replaced by their placeholders) holds more than
+// longestScanText bytes; diagnostics, when given, as the overload of
+// KQDataQueryLanguage::parse fills them.
 bool parseWithinLimit(const kq_utf8string& text, KQDataQueryLanguage& out, kq_utf8string* error,
                       std::size_t longestScanText,
                       std::vector<KQDiagnostic>* diagnostics = nullptr);
