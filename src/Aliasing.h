@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "KQDiagnostic.h"
 #include "kq_utf8string.h"
 
 namespace kqdql {
@@ -28,6 +29,18 @@ template <typename Item>
 bool isInList(const void* text, const std::vector<Item>& items) noexcept {
   const std::less<const void*> before;
   return !items.empty() && !before(text, items.data()) && before(text, items.data() + items.size());
+}
+
+// True when text is one of the texts of diagnostics, when given: a
+// message, or a token of an expected list.
+inline bool isInDiagnostics(const void* text,
+                            const std::vector<KQDiagnostic>* diagnostics) noexcept {
+  if (diagnostics == nullptr) return false;
+  if (isInList(text, *diagnostics)) return true;
+  for (const KQDiagnostic& diagnostic : *diagnostics) {
+    if (isInList(text, diagnostic.expected)) return true;
+  }
+  return false;
 }
 
 // Copies text into copy; false when memory runs out.

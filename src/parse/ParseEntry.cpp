@@ -54,7 +54,7 @@ bool KQDataQueryLanguage::parse(const kq_utf8string& text, KQDataQueryLanguage& 
 bool kqdql::parseWithinLimit(const kq_utf8string& text, KQDataQueryLanguage& out,
                              kq_utf8string* error, std::size_t longestScanText,
                              std::vector<KQDiagnostic>* diagnostics) {
-  if (&text == error || holdsText(out, &text)) {
+  if (&text == error || holdsText(out, &text) || isInDiagnostics(&text, diagnostics)) {
     // The text is one of those cleared below: it is read from a copy.
     kq_utf8string copy;
     if (copyArgument(text, copy)) {

@@ -78,7 +78,7 @@ void report(std::string_view text, const Failure& failure, kq_utf8string* error,
 bool isCleared(const kq_utf8string& text, const KQDataQueryLanguage& out,
                const kq_utf8string* error, const std::vector<KQDiagnostic>* diagnostics) {
   return &text == error || kqdql::holdsText(out, &text) ||
-         (diagnostics != nullptr && kqdql::isInList(&text, *diagnostics));
+         kqdql::isInDiagnostics(&text, diagnostics);
 }
 
 }  // namespace

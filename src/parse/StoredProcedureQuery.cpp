@@ -109,9 +109,9 @@ bool KQDataQueryLanguage::getStoredProcedureDQLSpec(const kq_utf8string& text,
                                                     std::vector<KQDiagnostic>* diagnostics) {
   // A text that is one of those cleared below is read from a copy; when
   // none can be made, the call fails below without reading it.
-  const bool aliased = &text == error || kqdql::isInList(&text, columns) ||
-                       kqdql::isMemberOf(&text, procedure) ||
-                       kqdql::isInList(&text, procedure.parameters());
+  const bool aliased =
+      &text == error || kqdql::isInList(&text, columns) || kqdql::isMemberOf(&text, procedure) ||
+      kqdql::isInList(&text, procedure.parameters()) || kqdql::isInDiagnostics(&text, diagnostics);
   kq_utf8string copy;
   if (aliased && kqdql::copyArgument(text, copy)) {
     return getStoredProcedureDQLSpec(copy, columns, procedure, error, diagnostics);

@@ -68,6 +68,14 @@ bool readDocument(const kq_utf8string& text, Target& target) {
 template <typename Target>
 bool readDocument(const kq_utf8string& text, Target& target, kq_utf8string* error,
                   std::vector<KQDiagnostic>* diagnostics) {
+  if (holdsText(target, &text) || &text == error || kqdql::isInDiagnostics(&text, diagnostics)) {
+    kq_utf8string copy;
+    if (kqdql::copyArgument(text, copy)) return readDocument(copy, target, error, diagnostics);
+    if (error != nullptr) error->clear();
+    if (diagnostics != nullptr) diagnostics->clear();
+    target.clear();
+    return false;
+  }
   if (error != nullptr) error->clear();
   if (diagnostics != nullptr) diagnostics->clear();
   target.clear();

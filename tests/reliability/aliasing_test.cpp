@@ -166,6 +166,124 @@ AliasRow parameterParseRow(const char* name, ParameterPick pick) {
           }};
 }
 
+// The overloads that give diagnostics, with text picked from the
+// diagnostics (a message, an expected token), the error string or the
+// target; each of those holds a text the call reads as true.
+enum class Reader { kParse, kStatement, kSpec, kProcedure, kParameter };
+
+struct Targets {
+  Query query;
+  std::vector<Query::Column> columns;
+  Procedure procedure;
+  Parameter parameter;
+  kq_utf8string error;
+  std::vector<KQDiagnostic> diagnostics;
+};
+
+using TargetsPick = std::function<const kq_utf8string&(Targets&)>;
+
+std::string show(const std::vector<KQDiagnostic>& diagnostics) {
+  std::string text;
+  for (const KQDiagnostic& diagnostic : diagnostics) {
+    text += "d(" + diagnostic.message.str();
+    for (const kq_utf8string& token : diagnostic.expected) text += "," + token.str();
+    text += ")";
+  }
+  return text;
+}
+
+AliasRow diagnosticsRow(const char* name, Reader reader, TargetsPick pick) {
+  return {name, true, [reader, pick](bool aliased) {
+            const char* accepted = reader == Reader::kSpec        ? kProcedureQuery
+                                   : reader == Reader::kProcedure ? kDocument
+                                   : reader == Reader::kParameter ? kParameterDocument
+                                                                  : kQuery;
+            const kq_utf8string read(accepted);
+            Targets targets;
+            targets.query = queryHoldingTexts();
+            targets.procedure.name(read);
+            targets.parameter.prompt(read);
+            targets.error = read;
+            targets.diagnostics.push_back({1, 1, 0, 0, read, {read, read}});
+            const kq_utf8string& text = pick(targets);
+            const kq_utf8string copy = text;
+            const kq_utf8string& argument = aliased ? text : copy;
+            kq_utf8string* error = &targets.error;
+            std::vector<KQDiagnostic>* diagnostics = &targets.diagnostics;
+            Outcome outcome;
+            switch (reader) {
+              case Reader::kParse:
+                outcome.result = Query::parse(argument, targets.query, error, diagnostics);
+                break;
+              case Reader::kStatement:
+                outcome.result = Query::parseStatement(argument, targets.query, error, diagnostics);
+                break;
+              case Reader::kSpec:
+                outcome.result = Query::getStoredProcedureDQLSpec(
+                    argument, targets.columns, targets.procedure, error, diagnostics);
+                break;
+              case Reader::kProcedure:
+                outcome.result = Procedure::parse(argument, targets.procedure, error, diagnostics);
+                break;
+              case Reader::kParameter:
+                outcome.result = Parameter::parse(argument, targets.parameter, error, diagnostics);
+                break;
+            }
+            outcome.written = show(targets.query) + "|" + show(targets.procedure) + "|" +
+                              show(targets.parameter) + "|" + targets.error.str() + "|" +
+                              show(targets.diagnostics);
+            for (const auto& column : targets.columns) outcome.written += column.name.str() + ",";
+            return outcome;
+          }};
+}
+
+std::vector<AliasRow> diagnosticsRows() {
+  struct Pick {
+    const char* name;
+    TargetsPick pick;
+  };
+  const Pick picks[] = {
+      {"message", [](Targets& t) -> const kq_utf8string& { return t.diagnostics[0].message; }},
+      {"expected_token",
+       [](Targets& t) -> const kq_utf8string& { return t.diagnostics[0].expected[1]; }},
+      {"error_string", [](Targets& t) -> const kq_utf8string& { return t.error; }},
+  };
+  struct Entry {
+    const char* name;
+    Reader reader;
+  };
+  const Entry entries[] = {{"parse", Reader::kParse},
+                           {"statement", Reader::kStatement},
+                           {"spec", Reader::kSpec},
+                           {"procedure", Reader::kProcedure},
+                           {"parameter", Reader::kParameter}};
+  // The test names are made from the rows' names, which must outlive them.
+  static std::vector<std::string> names;
+  std::vector<AliasRow> rows;
+  if (names.empty()) {
+    for (const Entry& entry : entries) {
+      for (const Pick& pick : picks) {
+        names.push_back(std::string("diagnostics_") + entry.name + "_" + pick.name);
+      }
+    }
+    names.push_back("diagnostics_procedure_name");
+    names.push_back("diagnostics_parameter_prompt");
+  }
+  std::size_t name = 0;
+  for (const Entry& entry : entries) {
+    for (const Pick& pick : picks) {
+      rows.push_back(diagnosticsRow(names[name++].c_str(), entry.reader, pick.pick));
+    }
+  }
+  rows.push_back(
+      diagnosticsRow(names[name++].c_str(), Reader::kProcedure,
+                     [](Targets& t) -> const kq_utf8string& { return t.procedure.name(); }));
+  rows.push_back(
+      diagnosticsRow(names[name++].c_str(), Reader::kParameter,
+                     [](Targets& t) -> const kq_utf8string& { return t.parameter.prompt(); }));
+  return rows;
+}
+
 // A writer whose output is one of the texts of the object it writes. The
 // reference: write into a separate string, then assign it to that text.
 template <typename Object>
@@ -430,6 +548,8 @@ std::vector<AliasRow> aliasRows() {
       [](const Parameter& x, kq_utf8string& out) { return Parameter::toString(x, out); },
       [](const Parameter& x) { return x.value().str(); }));
   rows.insert(rows.end(), others.begin(), others.end());
+  const std::vector<AliasRow> withDiagnostics = diagnosticsRows();
+  rows.insert(rows.end(), withDiagnostics.begin(), withDiagnostics.end());
   return rows;
 }
 
