@@ -19,6 +19,10 @@ void EntityReferenceGuard::declareExternal(std::string_view name) {
   entities_.try_emplace(std::string(name));
 }
 
+void EntityReferenceGuard::declareDefault(std::string_view literal) {
+  if (defaultsResolve_ && !referencesDeclared(literal)) defaultsResolve_ = false;
+}
+
 bool EntityReferenceGuard::resolves(std::string_view markup) {
   if (!replacementTextsChecked_) {
     // Every declared entity refers only to declared ones, so an expansion,
@@ -31,7 +35,7 @@ bool EntityReferenceGuard::resolves(std::string_view markup) {
       }
     }
   }
-  return replacementTextsResolve_ && referencesDeclared(markup);
+  return replacementTextsResolve_ && defaultsResolve_ && referencesDeclared(markup);
 }
 
 bool EntityReferenceGuard::referencesDeclared(std::string_view text) const {

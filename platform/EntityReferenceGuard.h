@@ -7,8 +7,9 @@
 // be declared there, so expat drops the reference without a word: in an
 // attribute value it does not even tell. The guard learns the declarations
 // as they come and checks what expat would drop: the references in a start
-// tag as written, and those in the replacement texts of the entities that
-// were declared.
+// tag as written, those in the replacement texts of the entities that were
+// declared, and those in attribute defaults to entities not declared before
+// them.
 #ifndef KQDQL_PLATFORM_ENTITYREFERENCEGUARD_H
 #define KQDQL_PLATFORM_ENTITYREFERENCEGUARD_H
 
@@ -24,6 +25,9 @@ class EntityReferenceGuard {
   // external (or unparsed) without one.
   void declareInternal(std::string_view name, std::string_view replacementText);
   void declareExternal(std::string_view name);
+  // An attribute list declared a default value, given as written between
+  // its quotes; expat drops its references to entities not declared yet.
+  void declareDefault(std::string_view literal);
 
   // The document has declarations that were not read: references are
   // checked from now on.
@@ -31,8 +35,9 @@ class EntityReferenceGuard {
   bool armed() const noexcept { return armed_; }
 
   // True when every general entity reference in markup (a start tag as
-  // written in the document) names a predefined or declared entity, and
-  // every declared entity's replacement text refers only to such entities.
+  // written in the document) names a predefined or declared entity, every
+  // declared entity's replacement text refers only to such entities, and
+  // every attribute default only to entities declared before it.
   bool resolves(std::string_view markup);
 
  private:
@@ -46,6 +51,7 @@ class EntityReferenceGuard {
   // every declaration has been seen.
   bool replacementTextsChecked_ = false;
   bool replacementTextsResolve_ = true;
+  bool defaultsResolve_ = true;
 };
 
 }  // namespace kqdql

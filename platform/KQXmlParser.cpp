@@ -81,6 +81,12 @@ struct KQXmlParser::Callbacks {
     });
   }
 
+  static void XMLCALL attlistDecl(void* userData, const XML_Char*, const XML_Char*, const XML_Char*,
+                                  const XML_Char* defaultValue, int) {
+    if (defaultValue == nullptr) return;
+    guarded(userData, [](KQXmlParser& self) { self.DeclareAttributeDefault(); });
+  }
+
   // The document has an external subset or a parameter entity reference,
   // neither of which is read.
   static int XMLCALL notStandalone(void* userData) {
@@ -192,6 +198,19 @@ bool KQXmlParser::StartTagResolves() {
   return entityGuard_->resolves(tag);
 }
 
+void KQXmlParser::DeclareAttributeDefault() {
+  // expat stands at the default's literal, its opening quote, and counts
+  // no bytes for it; the literal ends at the next such quote.
+  int offset = 0;
+  int size = 0;
+  const char* context = XML_GetInputContext(parser_.get(), &offset, &size);
+  if (context == nullptr || offset < 0 || offset >= size) return;
+  const std::string_view rest(context + offset, std::size_t(size - offset));
+  const std::size_t end = rest.find(rest[0], 1);
+  if ((rest[0] != '"' && rest[0] != '\'') || end == std::string_view::npos) return;
+  EntityGuard().declareDefault(rest.substr(1, end - 1));
+}
+
 void KQXmlParser::RefuseUndeclaredEntity() {
   undeclaredEntity_ = true;
   XML_StopParser(parser_.get(), XML_FALSE);
@@ -277,6 +296,7 @@ void KQXmlParser::Start() {
   // Start tags are always looked at: the entity guard reads them.
   XML_SetStartElementHandler(parser, Callbacks::startElement);
   XML_SetEntityDeclHandler(parser, Callbacks::entityDecl);
+  XML_SetAttlistDeclHandler(parser, Callbacks::attlistDecl);
   XML_SetNotStandaloneHandler(parser, Callbacks::notStandalone);
   XML_SetSkippedEntityHandler(parser, Callbacks::skippedEntity);
   if (handlers_ & EndElements) XML_SetEndElementHandler(parser, Callbacks::endElement);

@@ -108,6 +108,8 @@ class KQXmlParser {
   void RefuseUndeclaredEntity();
   // False when the current start tag refers to an undeclared entity.
   bool StartTagResolves();
+  // Hands the current attribute default, as written, to the entity guard.
+  void DeclareAttributeDefault();
   // Collects texts converted to UTF-16 in units_; a null text stays null.
   void BeginUtf16();
   void AddUtf16(const char* text);

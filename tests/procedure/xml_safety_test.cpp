@@ -96,6 +96,19 @@ INSTANTIATE_TEST_SUITE_P(
             "<!DOCTYPE Procedure SYSTEM \"x.dtd\" [<!ENTITY p "
             "\"<Parameter name='a' value='&undef;'/>\">]><Procedure name=\"P\">&p;</Procedure>",
             false, ""},
+        // expat drops them from a default too, even one declared later.
+        EntityRow{"UndeclaredInAnAttributeDefaultAfterExternalSubset",
+                  "<!DOCTYPE Procedure SYSTEM \"x.dtd\" [<!ATTLIST Procedure type CDATA "
+                  "'x&amp;y' name CDATA \"P&undef;Q\">]><Procedure/>",
+                  false, ""},
+        EntityRow{"DeclaredOnlyAfterTheAttributeDefault",
+                  "<!DOCTYPE Procedure SYSTEM \"x.dtd\" [<!ATTLIST Procedure name CDATA "
+                  "\"P&e;Q\"><!ENTITY e \"E\">]><Procedure/>",
+                  false, ""},
+        EntityRow{"DeclaredBeforeTheAttributeDefault",
+                  "<!DOCTYPE Procedure SYSTEM \"x.dtd\" [<!ENTITY e \"E\"><!ATTLIST Procedure "
+                  "name CDATA \"P&e;&amp;Q\" type CDATA '&e;'>]><Procedure/>",
+                  true, "PE&Q"},
         EntityRow{"DeclaredAfterExternalSubset",
                   "<!DOCTYPE Procedure SYSTEM \"x.dtd\" [<!ENTITY n \"Q&amp;\">]>"
                   "<Procedure name=\"P&n;&lt;&#65;\"/>",
