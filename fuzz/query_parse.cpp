@@ -116,15 +116,19 @@ bool checkParse(const kq_utf8string& text, Query& out) {
   return parsed;
 }
 
-// The text as one of the target's own texts, or as the error string: the
-// parse gives what it gives on a copy. which picks the text.
+// The text as one of the target's own texts, the error string or a text
+// of the diagnostics: the parse gives what it gives on a copy. which picks
+// the text.
 void checkAliasedParse(const kq_utf8string& text, std::size_t which, bool parsed,
                        const Query& whole) {
   Query out = prefilledStatement();
   kq_utf8string error("stale");
   Query::Column& column = out.columns().emplace_back("stale_column", "stale_alias");
+  std::vector<KQDiagnostic> diagnostics(1);
+  diagnostics.front().expected.emplace_back("stale");
+  std::vector<KQDiagnostic>* given = nullptr;
   const kq_utf8string* argument = &error;
-  switch (which % 5) {
+  switch (which % 7) {
     case 0:
       argument = &(column.name = text);
       break;
@@ -137,6 +141,14 @@ void checkAliasedParse(const kq_utf8string& text, std::size_t which, bool parsed
     case 3:
       argument = &(out.orderBy().front().column = text);
       break;
+    case 4:
+      argument = &(diagnostics.front().message = text);
+      given = &diagnostics;
+      break;
+    case 5:
+      argument = &(diagnostics.front().expected.front() = text);
+      given = &diagnostics;
+      break;
     default:
       error = text;
       break;
@@ -144,7 +156,7 @@ void checkAliasedParse(const kq_utf8string& text, std::size_t which, bool parsed
   kq_utf8string expectedError;
   Query expected;
   Query::parse(text, expected, &expectedError);
-  FUZZ_CHECK(Query::parse(*argument, out, &error) == parsed);
+  FUZZ_CHECK(Query::parse(*argument, out, &error, given) == parsed);
   FUZZ_CHECK(sameStatement(out, whole));
   FUZZ_CHECK(error == expectedError);
 }
