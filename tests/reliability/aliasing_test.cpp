@@ -100,10 +100,10 @@ AliasRow parseRow(const char* name, bool expected, QueryPick pick) {
 }
 
 // getStoredProcedureDQLSpec(text, columns, procedure, &error).
-using SpecPick =
+using ProcedureQueryPick =
     std::function<const kq_utf8string&(std::vector<Query::Column>&, Procedure&, kq_utf8string&)>;
 
-AliasRow specRow(const char* name, bool expected, SpecPick pick) {
+AliasRow procedureQueryRow(const char* name, bool expected, ProcedureQueryPick pick) {
   return {name, expected, [pick](bool aliased) {
             std::vector<Query::Column> columns{Query::Column(kProcedureQuery, kProcedureQuery)};
             Procedure procedure;
@@ -169,7 +169,7 @@ AliasRow parameterParseRow(const char* name, ParameterPick pick) {
 // The overloads that give diagnostics, with text picked from the
 // diagnostics (a message, an expected token), the error string or the
 // target; each of those holds a text the call reads as true.
-enum class Reader { kParse, kStatement, kSpec, kProcedure, kParameter };
+enum class Reader { kParse, kStatement, kProcedureQuery, kProcedure, kParameter };
 
 struct Targets {
   Query query;
@@ -194,10 +194,10 @@ std::string show(const std::vector<KQDiagnostic>& diagnostics) {
 
 AliasRow diagnosticsRow(const char* name, Reader reader, TargetsPick pick) {
   return {name, true, [reader, pick](bool aliased) {
-            const char* accepted = reader == Reader::kSpec        ? kProcedureQuery
-                                   : reader == Reader::kProcedure ? kDocument
-                                   : reader == Reader::kParameter ? kParameterDocument
-                                                                  : kQuery;
+            const char* accepted = reader == Reader::kProcedureQuery ? kProcedureQuery
+                                   : reader == Reader::kProcedure    ? kDocument
+                                   : reader == Reader::kParameter    ? kParameterDocument
+                                                                     : kQuery;
             const kq_utf8string read(accepted);
             Targets targets;
             targets.query = queryHoldingTexts();
@@ -218,7 +218,7 @@ AliasRow diagnosticsRow(const char* name, Reader reader, TargetsPick pick) {
               case Reader::kStatement:
                 outcome.result = Query::parseStatement(argument, targets.query, error, diagnostics);
                 break;
-              case Reader::kSpec:
+              case Reader::kProcedureQuery:
                 outcome.result = Query::getStoredProcedureDQLSpec(
                     argument, targets.columns, targets.procedure, error, diagnostics);
                 break;
@@ -254,7 +254,7 @@ std::vector<AliasRow> diagnosticsRows() {
   };
   const Entry entries[] = {{"parse", Reader::kParse},
                            {"statement", Reader::kStatement},
-                           {"spec", Reader::kSpec},
+                           {"procedure_query", Reader::kProcedureQuery},
                            {"procedure", Reader::kProcedure},
                            {"parameter", Reader::kParameter}};
   // The test names are made from the rows' names, which must outlive them.
@@ -418,43 +418,45 @@ std::vector<AliasRow> aliasRows() {
   }
   const std::vector<AliasRow> others = {
       // getStoredProcedureDQLSpec
-      specRow("spec_column_name", true,
-              [](auto& columns, Procedure&, kq_utf8string&) -> const kq_utf8string& {
-                return columns[0].name;
-              }),
-      specRow("spec_column_alias", true,
-              [](auto& columns, Procedure&, kq_utf8string&) -> const kq_utf8string& {
-                return columns[0].alias;
-              }),
-      specRow("spec_procedure_name", true,
-              [](auto&, Procedure& p, kq_utf8string&) -> const kq_utf8string& { return p.name(); }),
-      specRow("spec_procedure_uid", true,
-              [](auto&, Procedure& p, kq_utf8string&) -> const kq_utf8string& { return p.uid(); }),
-      specRow(
-          "spec_procedure_owner", true,
+      procedureQueryRow("procedure_query_column_name", true,
+                        [](auto& columns, Procedure&, kq_utf8string&) -> const kq_utf8string& {
+                          return columns[0].name;
+                        }),
+      procedureQueryRow("procedure_query_column_alias", true,
+                        [](auto& columns, Procedure&, kq_utf8string&) -> const kq_utf8string& {
+                          return columns[0].alias;
+                        }),
+      procedureQueryRow(
+          "procedure_query_procedure_name", true,
+          [](auto&, Procedure& p, kq_utf8string&) -> const kq_utf8string& { return p.name(); }),
+      procedureQueryRow(
+          "procedure_query_procedure_uid", true,
+          [](auto&, Procedure& p, kq_utf8string&) -> const kq_utf8string& { return p.uid(); }),
+      procedureQueryRow(
+          "procedure_query_procedure_owner", true,
           [](auto&, Procedure& p, kq_utf8string&) -> const kq_utf8string& { return p.owner(); }),
-      specRow("spec_procedure_description", true,
-              [](auto&, Procedure& p, kq_utf8string&) -> const kq_utf8string& {
-                return p.description();
-              }),
-      specRow("spec_parameter_value", true,
-              [](auto&, Procedure& p, kq_utf8string&) -> const kq_utf8string& {
-                return p.parameters()[0].value();
-              }),
+      procedureQueryRow("procedure_query_procedure_description", true,
+                        [](auto&, Procedure& p, kq_utf8string&) -> const kq_utf8string& {
+                          return p.description();
+                        }),
+      procedureQueryRow("procedure_query_parameter_value", true,
+                        [](auto&, Procedure& p, kq_utf8string&) -> const kq_utf8string& {
+                          return p.parameters()[0].value();
+                        }),
       // The cached document, read as a bare table.
-      specRow("spec_procedure_cached_text", true,
-              [](auto&, Procedure& p, kq_utf8string&) -> const kq_utf8string& {
-                p.name("P");
-                return p.toString();
-              }),
-      specRow(
-          "spec_error_string", true,
+      procedureQueryRow("procedure_query_procedure_cached_text", true,
+                        [](auto&, Procedure& p, kq_utf8string&) -> const kq_utf8string& {
+                          p.name("P");
+                          return p.toString();
+                        }),
+      procedureQueryRow(
+          "procedure_query_error_string", true,
           [](auto&, Procedure&, kq_utf8string& error) -> const kq_utf8string& { return error; }),
-      specRow("spec_error_string_not_a_procedure_query", false,
-              [](auto&, Procedure&, kq_utf8string& error) -> const kq_utf8string& {
-                error = kq_utf8string(kQuery);
-                return error;
-              }),
+      procedureQueryRow("procedure_query_error_string_not_a_procedure_query", false,
+                        [](auto&, Procedure&, kq_utf8string& error) -> const kq_utf8string& {
+                          error = kq_utf8string(kQuery);
+                          return error;
+                        }),
 
       // KQStoredProcedure::parse and Parameter::parse
       procedureParseRow("procedure_name",
