@@ -68,17 +68,18 @@ bool readDocument(const kq_utf8string& text, Target& target) {
 template <typename Target>
 bool readDocument(const kq_utf8string& text, Target& target, kq_utf8string* error,
                   std::vector<KQDiagnostic>* diagnostics) {
-  if (holdsText(target, &text) || &text == error || kqdql::isInDiagnostics(&text, diagnostics)) {
-    kq_utf8string copy;
-    if (kqdql::copyArgument(text, copy)) return readDocument(copy, target, error, diagnostics);
-    if (error != nullptr) error->clear();
-    if (diagnostics != nullptr) diagnostics->clear();
-    target.clear();
-    return false;
+  // A text that is one of those cleared below is read from a copy; when
+  // none can be made, the call fails without reading it.
+  const bool aliased =
+      holdsText(target, &text) || &text == error || kqdql::isInDiagnostics(&text, diagnostics);
+  kq_utf8string copy;
+  if (aliased && kqdql::copyArgument(text, copy)) {
+    return readDocument(copy, target, error, diagnostics);
   }
   if (error != nullptr) error->clear();
   if (diagnostics != nullptr) diagnostics->clear();
   target.clear();
+  if (aliased) return false;
   StoredProcedureXmlHandler handler(&target);
   if (handler.parseText(text)) return true;
   target.clear();
