@@ -5,6 +5,7 @@
 // read of freed memory (the suite runs under AddressSanitizer).
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -257,30 +258,23 @@ std::vector<AliasRow> diagnosticsRows() {
                            {"procedure_query", Reader::kProcedureQuery},
                            {"procedure", Reader::kProcedure},
                            {"parameter", Reader::kParameter}};
-  // The test names are made from the rows' names, which must outlive them.
-  static std::vector<std::string> names;
+  // The test names are made from the rows' names, which must outlive them;
+  // a deque keeps them in place as it grows.
+  static std::deque<std::string> names;
   std::vector<AliasRow> rows;
-  if (names.empty()) {
-    for (const Entry& entry : entries) {
-      for (const Pick& pick : picks) {
-        names.push_back(std::string("diagnostics_") + entry.name + "_" + pick.name);
-      }
-    }
-    names.push_back("diagnostics_procedure_name");
-    names.push_back("diagnostics_parameter_prompt");
-  }
-  std::size_t name = 0;
+  const auto add = [&rows](std::string name, Reader reader, TargetsPick pick) {
+    names.push_back(std::move(name));
+    rows.push_back(diagnosticsRow(names.back().c_str(), reader, std::move(pick)));
+  };
   for (const Entry& entry : entries) {
     for (const Pick& pick : picks) {
-      rows.push_back(diagnosticsRow(names[name++].c_str(), entry.reader, pick.pick));
+      add(std::string("diagnostics_") + entry.name + "_" + pick.name, entry.reader, pick.pick);
     }
   }
-  rows.push_back(
-      diagnosticsRow(names[name++].c_str(), Reader::kProcedure,
-                     [](Targets& t) -> const kq_utf8string& { return t.procedure.name(); }));
-  rows.push_back(
-      diagnosticsRow(names[name++].c_str(), Reader::kParameter,
-                     [](Targets& t) -> const kq_utf8string& { return t.parameter.prompt(); }));
+  add("diagnostics_procedure_name", Reader::kProcedure,
+      [](Targets& t) -> const kq_utf8string& { return t.procedure.name(); });
+  add("diagnostics_parameter_prompt", Reader::kParameter,
+      [](Targets& t) -> const kq_utf8string& { return t.parameter.prompt(); });
   return rows;
 }
 
