@@ -12,6 +12,7 @@
 #include "KQDataQueryLanguage.h"
 #include "Utf8Sequence.h"
 #include "fuzz_check.h"
+#include "parse/ParseEntry.h"
 #include "parse/ScannedTokens.h"
 #include "parse/StoredProcedureSpecs.h"
 #include "parse/TextPositions.h"
@@ -90,10 +91,12 @@ inline bool isBlank(char byte) {
   return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';
 }
 
-// tokenize covers the text in order, the gaps blanks only, and gives the
-// parser's tokens: as many, up to the first the scanner could not use.
+// tokenize covers the text up to its first NUL in order, the gaps blanks
+// only, and gives the parser's tokens: as many, up to the first the
+// scanner could not use. An Invalid token of one byte is a byte that
+// starts no character; one character is never split into several.
 inline void checkTokens(const kq_utf8string& text) {
-  const std::string_view bytes(text.data(), text.length());
+  const std::string_view bytes = textBeforeNul(text);
   std::vector<KQToken> tokens;
   FUZZ_CHECK(KQDataQueryLanguage::tokenize(text, tokens));
   std::size_t covered = 0;
@@ -105,7 +108,11 @@ inline void checkTokens(const kq_utf8string& text) {
     FUZZ_CHECK(token.length > 0);
     checkPlace(bytes, token.line, token.column, token.offset, token.length);
     covered = token.offset + token.length;
-    if (token.kind == KQToken::Invalid) invalidSeen = true;
+    if (token.kind == KQToken::Invalid) {
+      invalidSeen = true;
+      const std::size_t character = utf::sequenceLength(bytes.substr(token.offset));
+      FUZZ_CHECK(token.length != 1 || character <= 1);
+    }
     if (!invalidSeen && token.kind != KQToken::Comment) ++read;
   }
   for (std::size_t at = covered; at < bytes.size(); ++at) FUZZ_CHECK(isBlank(bytes[at]));

@@ -13,6 +13,8 @@
 #include "diagnostic_checks.h"
 #include "fuzz_bytes.h"
 #include "fuzz_check.h"
+#include "nul_checks.h"
+#include "parse/ParseEntry.h"
 #include "parse/QueryScanner.h"
 #include "parse/StoredProcedureSpecs.h"
 #include "statement_checks.h"
@@ -41,7 +43,7 @@ void checkRenders(Query& query, kq_utf8string& text) {
 // True when the scanner, on the text as the parse entry hands it over,
 // reports an error anywhere.
 bool scannerReportsError(const kq_utf8string& text) {
-  const std::string_view bytes(text.data(), text.length());
+  const std::string_view bytes = kqdql::textBeforeNul(text);
   std::vector<kqdql::DocumentSpan> documents;
   kqdql::findStoredProcedureSpecs(bytes, documents);
   kqdql::QueryScanner scanner(kqdql::makeScanText(bytes, documents));
@@ -280,6 +282,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const bool ok = checkParse(text, parsed);
   checkConstructor(data, size, ok, parsed);
   checkAliasedParse(text, size, ok, parsed);
+  checkNulRule(text);
   FuzzBytes bytes(data, size);
   checkBuiltStatement(bytes);
   return 0;

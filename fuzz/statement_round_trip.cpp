@@ -17,6 +17,7 @@
 #include "diagnostic_checks.h"
 #include "fuzz_bytes.h"
 #include "fuzz_check.h"
+#include "nul_checks.h"
 #include "statement_checks.h"
 #include "statement_correspondence.h"
 
@@ -401,6 +402,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Query parsed;
   const bool ok = checkParseStatement(text, parsed);
   checkAliasedParseStatement(text, size, ok, parsed);
+  checkNulRule(text);
   FuzzBytes bytes(data, size);
   checkBuiltStatement(bytes);
   return 0;

@@ -12,6 +12,7 @@
 #include "diagnostic_checks.h"
 #include "fuzz_bytes.h"
 #include "fuzz_check.h"
+#include "nul_checks.h"
 #include "procedure_builder.h"
 #include "procedure_checks.h"
 #include "statement_checks.h"
@@ -214,6 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Procedure procedure;
   const bool ok = checkQuery(text, columns, procedure);
   checkAliasedQuery(text, size, ok, columns, procedure);
+  checkNulRule(text);
   FuzzBytes bytes(data, size);
   checkBuiltQuery(bytes);
   return 0;

@@ -10,6 +10,7 @@
 #define KQDQL_ALIASING_H
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "KQDiagnostic.h"
@@ -47,6 +48,16 @@ inline bool isInDiagnostics(const void* text,
 inline bool copyArgument(const kq_utf8string& text, kq_utf8string& copy) noexcept {
   try {
     copy = text;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// Copies the bytes of text into copy; false when memory runs out.
+inline bool copyArgument(std::string_view text, kq_utf8string& copy) noexcept {
+  try {
+    copy.str().assign(text.data(), text.size());
     return true;
   } catch (...) {
     return false;

@@ -20,12 +20,22 @@ namespace kqdql {
 void reportTooLong(kq_utf8string* error, std::vector<KQDiagnostic>* diagnostics,
                    std::size_t length) {
   constexpr const char* kTooLong = "The text is too long to parse";
-  if (error != nullptr) {
-    ErrorLines lines;
-    lines.add(1, kTooLong);
-    error->str().append(lines.text());
+  try {
+    if (error != nullptr) {
+      ErrorLines lines;
+      lines.add(1, kTooLong);
+      error->str().append(lines.text());
+    }
+    if (diagnostics != nullptr) diagnostics->push_back(diagnosticAt({}, 0, length, kTooLong));
+  } catch (...) {
+    reportParseOutOfMemory(length, error, diagnostics);
   }
-  if (diagnostics != nullptr) diagnostics->push_back(diagnosticAt({}, 0, length, kTooLong));
+}
+
+void reportParseOutOfMemory(std::size_t length, kq_utf8string* error,
+                            std::vector<KQDiagnostic>* diagnostics) noexcept {
+  constexpr std::string_view kLine = "parse error (line 1): Out of memory\n";
+  reportOutOfMemory(kLine, length, error, diagnostics);
 }
 
 }  // namespace kqdql
@@ -54,18 +64,36 @@ bool KQDataQueryLanguage::parse(const kq_utf8string& text, KQDataQueryLanguage& 
 bool kqdql::parseWithinLimit(const kq_utf8string& text, KQDataQueryLanguage& out,
                              kq_utf8string* error, std::size_t longestScanText,
                              std::vector<KQDiagnostic>* diagnostics) {
+  if (isClearedOutput(error, out, diagnostics)) {
+    return parseWithinLimit(text, out, nullptr, longestScanText, diagnostics);
+  }
   if (&text == error || holdsText(out, &text) || isInDiagnostics(&text, diagnostics)) {
     // The text is one of those cleared below: it is read from a copy.
     kq_utf8string copy;
     if (copyArgument(text, copy)) {
       return parseWithinLimit(copy, out, error, longestScanText, diagnostics);
     }
+    const std::size_t length = textBeforeNul(text).size();
     kqdql::clearOutputs(out, error, diagnostics);
+    reportParseOutOfMemory(length, error, diagnostics);
     return false;
   }
   kqdql::clearOutputs(out, error, diagnostics);
+  const std::string_view bytes = kqdql::textBeforeNul(text);
   try {
-    const std::string_view bytes(text.data(), text.length());
+    return kqdql::parseRead(bytes, out, error, longestScanText, diagnostics);
+  } catch (...) {
+    // Nothing but memory can stop a parse: every other failure is a
+    // reason placed in the text.
+    out.clear();
+    kqdql::reportParseOutOfMemory(bytes.size(), error, diagnostics);
+    return false;
+  }
+}
+
+bool kqdql::parseRead(std::string_view bytes, KQDataQueryLanguage& out, kq_utf8string* error,
+                      std::size_t longestScanText, std::vector<KQDiagnostic>* diagnostics) {
+  try {
     std::vector<kqdql::DocumentSpan> documents;
     kqdql::findStoredProcedureSpecs(bytes, documents);
     std::vector<kqdql::LiftedStretch> stretches;
@@ -83,11 +111,7 @@ bool kqdql::parseWithinLimit(const kq_utf8string& text, KQDataQueryLanguage& out
     kqdql::restoreDocuments(bytes, documents, stretches, out);
     return true;
   } catch (const kqdql::TextTooLong&) {
-    kqdql::reportTooLong(error, diagnostics, text.length());
-    return false;
-  } catch (...) {
-    out.clear();
-    if (diagnostics != nullptr) diagnostics->clear();
+    kqdql::reportTooLong(error, diagnostics, bytes.size());
     return false;
   }
 }

@@ -6,18 +6,34 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "KQDataQueryLanguage.h"
+#include "OutOfMemory.h"
 #include "parse/ScanBuffer.h"
 #include "parse/StoredProcedureSpecs.h"
+#include "query/StatementTexts.h"
 
 namespace kqdql {
 
 // The most bytes the scanner reads: its engine counts the bytes of its
 // buffer, two end markers included, in int.
 inline constexpr std::size_t kLongestScanText = static_cast<std::size_t>(INT_MAX) - 2;
+
+// The part of text that every entry reads: up to its first NUL byte.
+// Nothing behind it is searched, scanned or given back.
+inline std::string_view textBeforeNul(const kq_utf8string& text) noexcept {
+  const void* nul = std::memchr(text.data(), '\0', text.length());
+  if (nul == nullptr) return {text.data(), text.length()};
+  return {text.data(), static_cast<std::size_t>(static_cast<const char*>(nul) - text.data())};
+}
+
+// Out of memory in a parse entry: reportOutOfMemory with the error line
+// "parse error (line 1): Out of memory".
+void reportParseOutOfMemory(std::size_t length, kq_utf8string* error,
+                            std::vector<KQDiagnostic>* diagnostics) noexcept;
 
 // What a parse entry clears before it reads: the target, the error text
 // and the diagnostics, each when given.
@@ -26,6 +42,14 @@ inline void clearOutputs(KQDataQueryLanguage& out, kq_utf8string* error,
   out.clear();
   if (error != nullptr) error->clear();
   if (diagnostics != nullptr) diagnostics->clear();
+}
+
+// Whether error lies in what a parse entry clears: in out or in
+// diagnostics. Such an error string is not written, as if none were given:
+// the statement or the diagnostics it belongs to take the result.
+inline bool isClearedOutput(const kq_utf8string* error, const KQDataQueryLanguage& out,
+                            const std::vector<KQDiagnostic>* diagnostics) noexcept {
+  return error != nullptr && (holdsText(out, error) || isInDiagnostics(error, diagnostics));
 }
 
 // Raised by scanTextWithin for a text beyond the limit.
@@ -54,6 +78,13 @@ void reportTooLong(kq_utf8string* error, std::vector<KQDiagnostic>* diagnostics,
 bool parseWithinLimit(const kq_utf8string& text, KQDataQueryLanguage& out, kq_utf8string* error,
                       std::size_t longestScanText,
                       std::vector<KQDiagnostic>* diagnostics = nullptr);
+
+// The parse itself, for a caller that has cleared out, error and
+// diagnostics and made sure that none of them holds the bytes read: the
+// text, already cut at its first NUL. Lets the exception of memory running out pass, out
+// then holding anything.
+bool parseRead(std::string_view bytes, KQDataQueryLanguage& out, kq_utf8string* error,
+               std::size_t longestScanText, std::vector<KQDiagnostic>* diagnostics);
 
 }  // namespace kqdql
 

@@ -86,15 +86,20 @@ bool isCleared(const kq_utf8string& text, const KQDataQueryLanguage& out,
 bool KQDataQueryLanguage::parseStatement(const kq_utf8string& text, KQDataQueryLanguage& out,
                                          kq_utf8string* error,
                                          std::vector<KQDiagnostic>* diagnostics) {
+  if (kqdql::isClearedOutput(error, out, diagnostics)) {
+    return parseStatement(text, out, nullptr, diagnostics);
+  }
   if (isCleared(text, out, error, diagnostics)) {
     kq_utf8string copy;
     if (kqdql::copyArgument(text, copy)) return parseStatement(copy, out, error, diagnostics);
+    const std::size_t length = kqdql::textBeforeNul(text).size();
     kqdql::clearOutputs(out, error, diagnostics);
+    kqdql::reportParseOutOfMemory(length, error, diagnostics);
     return false;
   }
   kqdql::clearOutputs(out, error, diagnostics);
+  const std::string_view bytes = kqdql::textBeforeNul(text);
   try {
-    const std::string_view bytes(text.data(), text.length());
     Reading reading(bytes);
     kqdql::QueryScanner scanner(std::move(reading.scanText));
     const kqdql::ScanTextMap& map = reading.map;
@@ -121,11 +126,11 @@ bool KQDataQueryLanguage::parseStatement(const kq_utf8string& text, KQDataQueryL
     }
     return false;
   } catch (const kqdql::TextTooLong&) {
-    kqdql::reportTooLong(error, diagnostics, text.length());
+    kqdql::reportTooLong(error, diagnostics, bytes.size());
     return false;
   } catch (...) {
     out.clear();
-    if (diagnostics != nullptr) diagnostics->clear();
+    kqdql::reportParseOutOfMemory(bytes.size(), error, diagnostics);
     return false;
   }
 }

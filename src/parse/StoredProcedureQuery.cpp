@@ -1,11 +1,14 @@
 // Stored-procedure queries: DQL text whose FROM clause holds a procedure
 // document in place of a table.
+#include <new>
 #include <string_view>
 #include <vector>
 
 #include "Aliasing.h"
 #include "KQDataQueryLanguage.h"
 #include "KQStoredProcedure.h"
+#include "OutOfMemory.h"
+#include "parse/ParseEntry.h"
 #include "parse/QueryDiagnostics.h"
 #include "parse/StoredProcedureSpecs.h"
 
@@ -46,7 +49,8 @@ bool readProcedure(const kq_utf8string& text, std::vector<KQDataQueryLanguage::C
   }
   KQDataQueryLanguage statement;
   kq_utf8string parseError;
-  if (!KQDataQueryLanguage::parse(text, statement, &parseError, diagnostics.list())) {
+  if (!kqdql::parseRead(std::string_view(text.data(), text.length()), statement, &parseError,
+                        kqdql::kLongestScanText, diagnostics.list())) {
     if (error != nullptr && !parseError.empty()) *error = parseError;
     return false;
   }
@@ -65,6 +69,8 @@ bool readProcedure(const kq_utf8string& text, std::vector<KQDataQueryLanguage::C
   kq_utf8string readerError;
   if (!KQStoredProcedure::parse(name, procedure, &readerError,
                                 diagnostics.list() != nullptr ? &inDocument : nullptr)) {
+    // The reader's fixed reason for exhaustion is not the document's fault.
+    if (readerError.str() == kqdql::kOutOfMemory) throw std::bad_alloc();
     setError(error, kUnreadableProcedure);
     diagnostics.addAboutDocument(kUnreadableProcedure, name, 0);
     diagnostics.addFromDocument(inDocument, name);
@@ -81,18 +87,21 @@ bool readProcedure(const kq_utf8string& text, std::vector<KQDataQueryLanguage::C
   return true;
 }
 
+// Whether text lies in what getStoredProcedureDQLSpec clears, the error
+// string apart.
+bool isCleared(const void* text, const std::vector<KQDataQueryLanguage::Column>& columns,
+               const KQStoredProcedure& procedure,
+               const std::vector<KQDiagnostic>* diagnostics) noexcept {
+  return kqdql::isInList(text, columns) || kqdql::isMemberOf(text, procedure) ||
+         kqdql::isInList(text, procedure.parameters()) || kqdql::isInDiagnostics(text, diagnostics);
+}
+
 }  // namespace
 
-// Like the parse entry, both operations answer memory exhaustion with
-// false rather than an exception.
-
+// The search allocates nothing: the answer is never one that memory
+// running out made up.
 bool KQDataQueryLanguage::isStoredProcedureDQL(const kq_utf8string& text) {
-  try {
-    std::vector<kqdql::DocumentSpan> documents;
-    return kqdql::findStoredProcedureSpecs(std::string_view(text.data(), text.length()), documents);
-  } catch (...) {
-    return false;
-  }
+  return kqdql::holdsStoredProcedureSpecs(kqdql::textBeforeNul(text));
 }
 
 bool KQDataQueryLanguage::getStoredProcedureDQLSpec(const kq_utf8string& text,
@@ -107,28 +116,37 @@ bool KQDataQueryLanguage::getStoredProcedureDQLSpec(const kq_utf8string& text,
                                                     KQStoredProcedure& procedure,
                                                     kq_utf8string* error,
                                                     std::vector<KQDiagnostic>* diagnostics) {
-  // A text that is one of those cleared below is read from a copy; when
-  // none can be made, the call fails below without reading it.
-  const bool aliased =
-      &text == error || kqdql::isInList(&text, columns) || kqdql::isMemberOf(&text, procedure) ||
-      kqdql::isInList(&text, procedure.parameters()) || kqdql::isInDiagnostics(&text, diagnostics);
+  if (error != nullptr && isCleared(error, columns, procedure, diagnostics)) {
+    // An error string in what is cleared below is not written.
+    return getStoredProcedureDQLSpec(text, columns, procedure, nullptr, diagnostics);
+  }
+  // A text that is one of those cleared below, or that goes on behind a
+  // NUL, is read from a copy of what is read of it; when none can be
+  // made, the call fails below without reading it.
+  const std::string_view read = kqdql::textBeforeNul(text);
+  const bool aliased = read.size() != text.length() || &text == error ||
+                       isCleared(&text, columns, procedure, diagnostics);
   kq_utf8string copy;
-  if (aliased && kqdql::copyArgument(text, copy)) {
+  if (aliased && kqdql::copyArgument(read, copy)) {
     return getStoredProcedureDQLSpec(copy, columns, procedure, error, diagnostics);
   }
+  const std::size_t length = read.size();
   procedure.clear();
   columns.clear();
   if (error != nullptr) error->clear();
   if (diagnostics != nullptr) diagnostics->clear();
-  try {
-    kqdql::QueryDiagnostics placed(text, diagnostics);
-    if (!aliased && readProcedure(text, columns, procedure, error, placed)) return true;
-  } catch (...) {
-    // Whatever message was being written is not the reason.
-    if (error != nullptr) error->clear();
-    if (diagnostics != nullptr) diagnostics->clear();
+  bool outOfMemory = aliased;
+  if (!outOfMemory) {
+    try {
+      kqdql::QueryDiagnostics placed(text, diagnostics);
+      if (readProcedure(text, columns, procedure, error, placed)) return true;
+    } catch (...) {
+      outOfMemory = true;
+    }
   }
   procedure.clear();
   columns.clear();
+  // Whatever reason was being written is not the reason.
+  if (outOfMemory) kqdql::reportOutOfMemory(kqdql::kOutOfMemory, length, error, diagnostics);
   return false;
 }

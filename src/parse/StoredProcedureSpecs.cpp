@@ -35,25 +35,33 @@ std::size_t documentEnd(std::string_view text, std::size_t start) {
   return closing + kClosingMarker.size();
 }
 
+// Calls found with each document of text in order; false when a start
+// marker has no end, which cancels every document.
+template <typename Found>
+bool searchDocuments(std::string_view text, Found found) {
+  for (std::size_t from = 0;;) {
+    const std::size_t start = text.find(kStartMarker, from);
+    if (start == std::string_view::npos) return true;
+    const std::size_t end = documentEnd(text, start);
+    if (end == std::string_view::npos) return false;
+    found(DocumentSpan{start, end - start});
+    from = end;
+  }
+}
+
 }  // namespace
 
 bool findStoredProcedureSpecs(std::string_view text, std::vector<DocumentSpan>& documents) {
   documents.clear();
-  if (text.empty()) return false;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t start = text.find(kStartMarker, from);
-    if (start == std::string_view::npos) break;
-    const std::size_t end = documentEnd(text, start);
-    if (end == std::string_view::npos) {
-      // One unterminated document cancels all of them.
-      documents.clear();
-      break;
-    }
-    documents.push_back({start, end - start});
-    from = end;
+  if (!searchDocuments(text, [&documents](DocumentSpan span) { documents.push_back(span); })) {
+    documents.clear();
   }
   return !documents.empty();
+}
+
+bool holdsStoredProcedureSpecs(std::string_view text) noexcept {
+  bool found = false;
+  return searchDocuments(text, [&found](DocumentSpan) { found = true; }) && found;
 }
 
 std::size_t replaceAll(std::string& text, std::string_view what, std::string_view with) {

@@ -33,6 +33,8 @@ struct DocumentSpan {
 // document has no end cancels every document. True when at least one
 // document was found.
 bool findStoredProcedureSpecs(std::string_view text, std::vector<DocumentSpan>& documents);
+// The same answer without the list: allocates nothing, so it never fails.
+bool holdsStoredProcedureSpecs(std::string_view text) noexcept;
 
 // Replaces every occurrence of what in text by with, left to right; the
 // inserted text is not searched again. Returns the number of replacements.

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "KQDataQueryLanguage.h"
+#include "Utf8Sequence.h"
+#include "parse/ParseEntry.h"
 #include "parse/QueryScanner.h"
 #include "parse/ScanTextMap.h"
 #include "parse/StoredProcedureSpecs.h"
@@ -60,11 +62,19 @@ kqdql::ErrorPlace placeOf(const kqdql::QueryScanner& scanner, int code) {
 class TokenList {
  public:
   TokenList(std::string_view text, const kqdql::ScanTextMap& map, std::vector<KQToken>& tokens)
-      : map_(map), positions_(text), tokens_(tokens) {}
+      : text_(text), map_(map), positions_(text), tokens_(tokens) {}
 
   void add(KQToken::Kind kind, std::size_t offset, std::size_t length) {
-    const kqdql::ScanTextMap::Range range = map_.toCaller(offset, length);
+    kqdql::ScanTextMap::Range range = map_.toCaller(offset, length);
     if (kind == KQToken::Name && map_.isPlaceholder(offset, length)) kind = KQToken::Document;
+    if (kind == KQToken::Invalid && range.length == 1) {
+      // The scanner refuses a character byte by byte: its first byte's
+      // token takes the whole character, the others' are dropped.
+      if (range.offset < characterEnd_) return;
+      const std::size_t character = kqdql::utf::sequenceLength(text_.substr(range.offset));
+      if (character > 1) range.length = character;
+      characterEnd_ = range.offset + range.length;
+    }
     addInCallersText(kind, range.offset, range.length);
   }
   void addInCallersText(KQToken::Kind kind, std::size_t offset, std::size_t length) {
@@ -79,6 +89,8 @@ class TokenList {
   }
 
  private:
+  std::string_view text_;
+  std::size_t characterEnd_ = 0;  // of the last Invalid token
   const kqdql::ScanTextMap& map_;
   kqdql::TextPositions positions_;
   std::vector<KQToken>& tokens_;
@@ -89,12 +101,11 @@ class TokenList {
 bool KQDataQueryLanguage::tokenize(const kq_utf8string& text, std::vector<KQToken>& tokens) {
   tokens.clear();
   try {
-    const std::string_view bytes(text.data(), text.length());
+    const std::string_view bytes = kqdql::textBeforeNul(text);
     std::vector<kqdql::DocumentSpan> documents;
     kqdql::findStoredProcedureSpecs(bytes, documents);
     std::vector<kqdql::LiftedStretch> stretches;
     kqdql::ScanBuffer scanText = kqdql::makeScanText(bytes, documents, &stretches);
-    const std::size_t scanLength = scanText.length();
     const kqdql::ScanTextMap map(bytes, stretches);
     TokenList list(bytes, map, tokens);
     kqdql::QueryScanner scanner(std::move(scanText));
@@ -107,12 +118,10 @@ bool KQDataQueryLanguage::tokenize(const kq_utf8string& text, std::vector<KQToke
       const kqdql::ErrorPlace place = placeOf(scanner, code);
       list.add(kindOf(code), place.offset, place.length);
     }
-    // A NUL byte ends what the parser reads; the rest is of no use to it.
-    const std::size_t readTo = map.toCaller(scanLength, 0).offset;
-    if (readTo < bytes.size())
-      list.addInCallersText(KQToken::Invalid, readTo, bytes.size() - readTo);
   } catch (...) {
-    // Memory ran out: what was found so far stands.
+    // Memory ran out: a list cut short would pass for the whole text.
+    tokens.clear();
+    return false;
   }
   return true;
 }

@@ -2,8 +2,11 @@
 // toString and parse, which never raise, the member toString caches and
 // the constructor from a document. Both classes take the same steps, so
 // each step is written once for either.
+#include <new>
+
 #include "Aliasing.h"
 #include "KQStoredProcedure.h"
+#include "OutOfMemory.h"
 #include "parse/TextPositions.h"
 #include "procedure/StoredProcedureXmlHandler.h"
 
@@ -84,6 +87,7 @@ bool readDocument(const kq_utf8string& text, Target& target, kq_utf8string* erro
   if (handler.parseText(text)) return true;
   target.clear();
   try {
+    if (handler.failure() == kqdql::kOutOfMemory) throw std::bad_alloc();
     if (error != nullptr) error->str().assign(handler.failure());
     if (diagnostics != nullptr) {
       diagnostics->push_back(kqdql::diagnosticAt(std::string_view(text.data(), text.length()),
@@ -91,9 +95,8 @@ bool readDocument(const kq_utf8string& text, Target& target, kq_utf8string* erro
                                                  handler.failure()));
     }
   } catch (...) {
-    // Out of memory for the reason: the result stands without it.
-    if (error != nullptr) error->clear();
-    if (diagnostics != nullptr) diagnostics->clear();
+    // Out of memory for the reason: that is the reason.
+    kqdql::reportOutOfMemory(kqdql::kOutOfMemory, text.length(), error, diagnostics);
   }
   return false;
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "OutOfMemory.h"
 #include "procedure/StoredProcedureXmlHandler.h"
 #include "procedure/XmlNames.h"
 #include "procedure/invalid_xml_data.h"
@@ -54,6 +55,8 @@ bool isEmpty(const char* text) { return text == nullptr || *text == '\0'; }
 
 void StoredProcedureXmlHandler::noteFailure(const char* message, std::size_t textLength,
                                             bool notWellFormed) {
+  // expat's own exhaustion reads as the library's.
+  if (message != nullptr && std::strcmp(message, "out of memory") == 0) message = kOutOfMemory;
   try {
     failure_.assign(message != nullptr ? message : "");
   } catch (...) {
@@ -84,6 +87,9 @@ bool StoredProcedureXmlHandler::parseText(const kq_utf8string& text) {
     if (parsed) parsed = Parse(bytes, static_cast<unsigned>(count), true);
     if (!parsed) noteFailure(ErrorString(), length, true);
     return parsed;
+  } catch (const std::bad_alloc&) {
+    noteFailure(kOutOfMemory, length, false);
+    return false;
   } catch (const std::exception& error) {
     noteFailure(error.what(), length, false);
     return false;

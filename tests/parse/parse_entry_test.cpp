@@ -118,9 +118,6 @@ const EntryRow kEntryRows[] = {
     {"text_ends_at_the_first_nul",
      "SELECT a FROM t\0 WHERE a = 1"s,
      {Query::SelectAll, false, {{"a", ""}}, {{"t", ""}}}},
-    {"nul_inside_a_document",
-     "SELECT a FROM <Procedure name=\"\0\"/>"s,
-     {Query::SelectAll, false, {{"a", ""}}, {{"<Procedure name=\"\0\"/>"s, ""}}}},
     // Bytes that are not UTF-8 pass through unchanged.
     {"invalid_utf8_kept",
      "SELECT 'caf\xE9', \"\xFF\xFE\" FROM `\xC3`"s,
@@ -176,6 +173,14 @@ const EntryFailRow kEntryFailRows[] = {
     {"nul_cuts_the_query_short", "SELECT a\0 FROM t"s,
      "parse error (line 1): parse error\n"
      "parse error (line 1): Invalid syntax in SELECT clause\n"},
+    // Documents are searched for in the text up to its first NUL only: a
+    // document that a NUL cuts short is no document.
+    {"nul_inside_a_document", "SELECT a FROM <Procedure name=\"\0\"/>"s,
+     "parse error (line 1): parse error\n"
+     "parse error (line 1): Invalid syntax in table expression\n"},
+    {"nul_before_the_closing_tag", "SELECT a FROM <Procedure name='x'>\0</Procedure>"s,
+     "parse error (line 1): parse error\n"
+     "parse error (line 1): Invalid syntax in table expression\n"},
     {"invalid_byte_inside", "SELECT \xFF FROM t",
      "parse error (line 1): Invalid character in input '\xFF'\n"
      "parse error (line 1): parse error\n"
