@@ -60,7 +60,8 @@ void StoredProcedureXmlHandler::noteFailure(const char* message, std::size_t tex
   try {
     failure_.assign(message != nullptr ? message : "");
   } catch (...) {
-    failure_.clear();
+    // Too short to need a block of its own.
+    failure_.assign(kOutOfMemory);
   }
   const long long at = ErrorByteIndex();
   failureOffset_ = at < 0 ? 0 : static_cast<std::size_t>(at);
@@ -217,7 +218,7 @@ void StoredProcedureXmlHandler::readParameter(const char** attributes) {
   if (parameter_ == nullptr) {
     // One parameter serves every "Parameter" element of the document.
     createdParameter_.reset(new (std::nothrow) Parameter(KQStoredProcedure::Default));
-    if (createdParameter_ == nullptr) throw std::runtime_error(kNoParameter);
+    if (createdParameter_ == nullptr) throw std::bad_alloc();
     parameter_ = createdParameter_.get();
   }
 

@@ -7,6 +7,7 @@
 // block behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -128,6 +129,38 @@ const char* judge(const Outcome& outcome, bool result, bool expected, bool sameA
   return nullptr;
 }
 
+constexpr const char* kOutOfMemory = "Out of memory";
+constexpr const char* kOutOfMemoryLine = "parse error (line 1): Out of memory\n";
+
+bool sameReason(const kq_utf8string& error, const std::vector<KQDiagnostic>& diagnostics,
+                const kq_utf8string& referenceError,
+                const std::vector<KQDiagnostic>& referenceDiagnostics) {
+  return error == referenceError && diagnostics.size() == referenceDiagnostics.size();
+}
+
+// The reason a call gave with an allocation refused: the one it gives
+// without a refusal (sameReason: the refusal changed nothing), or one
+// fixed message,
+// outOfMemory in the error text and "Out of memory" in the diagnostics,
+// or, when memory stayed refused, possibly nothing at all; never a reason
+// in one and not in the other, never another reason.
+const char* judgeReason(const Outcome& outcome, bool persistent, bool sameReason,
+                        const kq_utf8string& error, const char* outOfMemory,
+                        const std::vector<KQDiagnostic>* diagnostics) {
+  if (outcome.problem != nullptr || !outcome.refused || sameReason) return outcome.problem;
+  const bool said = error == outOfMemory;
+  if (!said && !error.empty()) return "memory ran out but the error text gives another reason";
+  if (diagnostics != nullptr) {
+    if (!diagnostics->empty() &&
+        (diagnostics->size() != 1 || diagnostics->front().message != kOutOfMemory)) {
+      return "memory ran out but the diagnostics give another reason";
+    }
+    if (said != !diagnostics->empty()) return "the error text and the diagnostics disagree";
+  }
+  if (!said && !persistent) return "a single refusal left no reason";
+  return nullptr;
+}
+
 Operation parseOperation(const std::string& text) {
   Query reference;
   kq_utf8string referenceError;
@@ -141,6 +174,33 @@ Operation parseOperation(const std::string& text) {
         runRefusing(nth, persistent, outcome, [&] { return Query::parse(input, out, &error); });
     const bool same = sameStatement(out, reference) && error == referenceError;
     outcome.problem = judge(outcome, result, expected, same, isCleared(out));
+    outcome.problem =
+        judgeReason(outcome, persistent, error == referenceError, error, kOutOfMemoryLine, nullptr);
+    return outcome;
+  };
+}
+
+// parse with diagnostics: on failure one diagnostic per error line.
+Operation parseWithDiagnosticsOperation(const std::string& text) {
+  Query reference;
+  kq_utf8string referenceError;
+  std::vector<KQDiagnostic> referenceDiagnostics;
+  const bool expected =
+      Query::parse(kq_utf8string(text), reference, &referenceError, &referenceDiagnostics);
+  return [=](long nth, bool persistent) {
+    const kq_utf8string input(text);
+    Query out;
+    kq_utf8string error;
+    std::vector<KQDiagnostic> diagnostics;
+    Outcome outcome;
+    const bool result = runRefusing(nth, persistent, outcome,
+                                    [&] { return Query::parse(input, out, &error, &diagnostics); });
+    const bool same = sameStatement(out, reference) && error == referenceError &&
+                      diagnostics.size() == referenceDiagnostics.size();
+    outcome.problem = judge(outcome, result, expected, same, isCleared(out));
+    outcome.problem = judgeReason(
+        outcome, persistent, sameReason(error, diagnostics, referenceError, referenceDiagnostics),
+        error, kOutOfMemoryLine, &diagnostics);
     return outcome;
   };
 }
@@ -168,30 +228,88 @@ Operation statementOperation(const std::string& text, bool withDiagnostics) {
     const bool same = sameStatement(out, reference) && outText == referenceText &&
                       error == referenceError && diagnostics.size() == referenceDiagnostics.size();
     outcome.problem = judge(outcome, result, expected, same, isCleared(out));
+    outcome.problem = judgeReason(
+        outcome, persistent, sameReason(error, diagnostics, referenceError, referenceDiagnostics),
+        error, kOutOfMemoryLine, withDiagnostics ? &diagnostics : nullptr);
     return outcome;
   };
 }
 
-Operation storedProcedureQueryOperation(const std::string& text) {
+Operation storedProcedureQueryOperation(const std::string& text, bool withDiagnostics) {
   std::vector<Query::Column> referenceColumns;
   Procedure reference;
   kq_utf8string referenceError;
-  const bool expected = Query::getStoredProcedureDQLSpec(kq_utf8string(text), referenceColumns,
-                                                         reference, &referenceError);
+  std::vector<KQDiagnostic> referenceDiagnostics;
+  const bool expected = Query::getStoredProcedureDQLSpec(
+      kq_utf8string(text), referenceColumns, reference, &referenceError,
+      withDiagnostics ? &referenceDiagnostics : nullptr);
   return [=](long nth, bool persistent) {
     const kq_utf8string input(text);
     std::vector<Query::Column> columns;
     Procedure procedure;
     kq_utf8string error;
+    std::vector<KQDiagnostic> diagnostics;
     Outcome outcome;
     const bool result = runRefusing(nth, persistent, outcome, [&] {
-      return Query::getStoredProcedureDQLSpec(input, columns, procedure, &error);
+      return Query::getStoredProcedureDQLSpec(input, columns, procedure, &error,
+                                              withDiagnostics ? &diagnostics : nullptr);
     });
     const bool same = sameItems(columns, referenceColumns) && procedure == reference &&
                       procedure.nbCustomParams() == reference.nbCustomParams() &&
-                      error == referenceError;
+                      error == referenceError && diagnostics.size() == referenceDiagnostics.size();
     outcome.problem =
         judge(outcome, result, expected, same, columns.empty() && isCleared(procedure));
+    outcome.problem = judgeReason(
+        outcome, persistent, sameReason(error, diagnostics, referenceError, referenceDiagnostics),
+        error, kOutOfMemory, withDiagnostics ? &diagnostics : nullptr);
+    return outcome;
+  };
+}
+
+// tokenize: with a refusal, false and no tokens; a list cut short would
+// pass for the whole text.
+Operation tokenizeOperation(const std::string& text) {
+  std::vector<KQToken> reference;
+  Query::tokenize(kq_utf8string(text), reference);
+  return [=](long nth, bool persistent) {
+    const kq_utf8string input(text);
+    std::vector<KQToken> tokens(1);
+    Outcome outcome;
+    const bool result =
+        runRefusing(nth, persistent, outcome, [&] { return Query::tokenize(input, tokens); });
+    const bool same =
+        tokens.size() == reference.size() &&
+        std::equal(tokens.begin(), tokens.end(), reference.begin(),
+                   [](const KQToken& a, const KQToken& b) {
+                     return a.kind == b.kind && a.offset == b.offset && a.length == b.length;
+                   });
+    outcome.problem = judge(outcome, result, true, same, tokens.empty());
+    return outcome;
+  };
+}
+
+// The reader with its reason: "Out of memory" when memory ran out.
+Operation readProcedureWithReasonOperation(const std::string& text) {
+  Procedure reference;
+  kq_utf8string referenceError;
+  std::vector<KQDiagnostic> referenceDiagnostics;
+  const bool expected =
+      Procedure::parse(kq_utf8string(text), reference, &referenceError, &referenceDiagnostics);
+  return [=](long nth, bool persistent) {
+    const kq_utf8string input(text);
+    Procedure procedure;
+    kq_utf8string error;
+    std::vector<KQDiagnostic> diagnostics;
+    Outcome outcome;
+    const bool result = runRefusing(nth, persistent, outcome, [&] {
+      return Procedure::parse(input, procedure, &error, &diagnostics);
+    });
+    const bool same = procedure == reference && error == referenceError &&
+                      diagnostics.size() == referenceDiagnostics.size();
+    outcome.problem = judge(outcome, result, expected, same, isCleared(procedure));
+    outcome.problem = judgeReason(
+        outcome, persistent, sameReason(error, diagnostics, referenceError, referenceDiagnostics),
+        error, kOutOfMemory, &diagnostics);
     return outcome;
   };
 }
@@ -400,7 +518,10 @@ TEST(FailingAllocator, RefusesTheChosenAllocationAndCountsBlocks) {
 
 class ParseUnderAllocationFailure : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(ParseUnderAllocationFailure, FailsCleanly) { sweep(parseOperation(GetParam())); }
+TEST_P(ParseUnderAllocationFailure, FailsCleanly) {
+  sweep(parseOperation(GetParam()));
+  sweep(parseWithDiagnosticsOperation(GetParam()));
+}
 
 INSTANTIATE_TEST_SUITE_P(SampleQueries, ParseUnderAllocationFailure,
                          ::testing::ValuesIn(sampleQueries()));
@@ -424,11 +545,36 @@ INSTANTIATE_TEST_SUITE_P(
 class StoredProcedureQueryUnderAllocationFailure : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(StoredProcedureQueryUnderAllocationFailure, FailsCleanly) {
-  sweep(storedProcedureQueryOperation(GetParam()));
+  sweep(storedProcedureQueryOperation(GetParam(), false));
+  sweep(storedProcedureQueryOperation(GetParam(), true));
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleProcedureQueries, StoredProcedureQueryUnderAllocationFailure,
                          ::testing::ValuesIn(sampleProcedureQueries()));
+
+class TokenizeUnderAllocationFailure : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(TokenizeUnderAllocationFailure, FailsWithNoTokens) { sweep(tokenizeOperation(GetParam())); }
+
+INSTANTIATE_TEST_SUITE_P(SampleQueries, TokenizeUnderAllocationFailure,
+                         ::testing::ValuesIn(sampleQueries()));
+
+// The document search allocates nothing, so no refusal can change its
+// answer.
+TEST(StoredProcedureQueryUnderAllocationFailure, TheAnswerNeedsNoMemory) {
+  for (const std::string& text : sampleProcedureQueries()) {
+    SCOPED_TRACE(text);
+    const kq_utf8string input(text);
+    const bool expected = Query::isStoredProcedureDQL(input);
+    bool answer = !expected;
+    {
+      AllocationFailureScope scope(1, true);
+      answer = Query::isStoredProcedureDQL(input);
+      EXPECT_EQ(allocationsSeen(), 0);
+    }
+    EXPECT_EQ(answer, expected);
+  }
+}
 
 TEST(ReadUnderAllocationFailure, ProcedureDocument) {
   sweep(readProcedureOperation(workedExampleDocument()));
@@ -436,6 +582,11 @@ TEST(ReadUnderAllocationFailure, ProcedureDocument) {
 
 TEST(ReadUnderAllocationFailure, BrokenProcedureDocument) {
   sweep(readProcedureOperation("<Procedure name=\"P\"><Parameter name=\"x\"/></Procedure>"));
+}
+
+TEST(ReadUnderAllocationFailure, ProcedureDocumentWithReason) {
+  sweep(readProcedureWithReasonOperation(workedExampleDocument()));
+  sweep(readProcedureWithReasonOperation("<Procedure name=\"P\"><Parameter name=\"x\"/>"));
 }
 
 TEST(ReadUnderAllocationFailure, ProcedureConstructor) {
