@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "KQDataQueryLanguage.h"
+#include "parse/ScannedTokens.h"
+#include "parse/StoredProcedureSpecs.h"
 
 namespace kqdql::fuzz {
 
@@ -98,8 +101,7 @@ inline Query prefilledStatement() {
 }
 
 // The highest line number an error of text can carry: one more than its
-// line feeds. (Reading stops at a NUL, but only after the documents, which
-// may hold NULs, have been lifted out.)
+// line feeds.
 inline long lastLineOf(const std::string& text) {
   return 1 + static_cast<long>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -126,6 +128,55 @@ inline bool isWellFormedErrorText(const std::string& text, long lastLine) {
     pos = end + 1;
   }
   return true;
+}
+
+// A term as toString writes it means to a SQL reader what it meant here:
+// read on its own, it scans to its end (every quoted text and comment in
+// it is closed within it, and no "*/" stands outside a comment), and no
+// two minus signs stand side by side outside quoted texts, comments and
+// documents, where a SQL reader would see a comment to the end of the
+// line.
+inline bool readsAlikeOnItsOwn(const kq_utf8string& term) {
+  const std::string_view bytes(term.data(), term.length());
+  std::vector<DocumentSpan> documents;
+  findStoredProcedureSpecs(bytes, documents);
+  const ScanBuffer scanText = makeScanText(bytes, documents);
+  const std::vector<ScannedToken> tokens =
+      scanTokens(std::string_view(scanText.data(), scanText.length()));
+  if (tokens.back().code != 0) return false;
+  for (std::size_t i = 1; i < tokens.size(); ++i) {
+    const ErrorPlace& before = tokens[i - 1].place;
+    if (tokens[i - 1].code == '-' && tokens[i].code == '-' &&
+        before.offset + before.length == tokens[i].place.offset) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Every text of the statement that toString writes as it stands.
+inline bool termsReadAlike(const Query& query) {
+  const auto itemsReadAlike = [](const auto& items) {
+    return std::all_of(items.begin(), items.end(), [](const auto& item) {
+      return readsAlikeOnItsOwn(item.name) && readsAlikeOnItsOwn(item.alias);
+    });
+  };
+  const auto conditionReadsAlike = [](const Query::Condition& condition) {
+    for (const Query::Condition* node = &condition; node != nullptr; node = node->subCondition) {
+      for (const Query::ConditionExpression& e : node->expressions) {
+        if (!readsAlikeOnItsOwn(e.leftOperand) || !readsAlikeOnItsOwn(e.rightOperand)) {
+          return false;
+        }
+      }
+    }
+    return true;
+  };
+  return itemsReadAlike(query.columns()) && itemsReadAlike(query.tables()) &&
+         conditionReadsAlike(query.condition()) && conditionReadsAlike(query.havingCondition()) &&
+         std::all_of(query.groupBy().begin(), query.groupBy().end(),
+                     [](const Query::GroupBy& g) { return readsAlikeOnItsOwn(g.column); }) &&
+         std::all_of(query.orderBy().begin(), query.orderBy().end(),
+                     [](const Query::OrderBy& o) { return readsAlikeOnItsOwn(o.column); });
 }
 
 }  // namespace kqdql::fuzz

@@ -114,6 +114,7 @@ bool checkParseStatement(const kq_utf8string& text, Query& out) {
   if (parsed) {
     FUZZ_CHECK(error.empty());
     FUZZ_CHECK(diagnostics.empty());
+    FUZZ_CHECK(termsReadAlike(out));
     checkReadsBackWhole(out);
   } else {
     FUZZ_CHECK(isClearedStatement(out));

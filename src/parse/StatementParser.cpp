@@ -25,6 +25,11 @@ static_assert(sameCode(STMT_ALL, TokenAll) && sameCode(STMT_WHERE, TokenWhere) &
 // Makes the generated parser stop without a message of its own.
 constexpr int kScannerError = STMT_KQDQL_ST_YYerror;
 
+// Two minus signs side by side read as two operators here, but toString
+// writes the term as it stands, and there any SQL reader sees a comment
+// that swallows the rest of the line.
+constexpr const char* kLineComment = "`--` comments are not part of DQL: use /* ... */";
+
 // A token as an error line shows it: its first line, at most kShownBytes
 // of it (cut between characters), "..." when anything is left out. A
 // quoted text or a document may hold line ends, and a document may be long.
@@ -100,6 +105,16 @@ int StatementParser::readToken(TextSpan* place) noexcept {
     pendingCommaAt_ = place->end;
   }
   if (code == TokenError) return kScannerError;  // the scanner has said why
+  if (code == TokenMinus) {
+    // The byte after a minus sign is the caller's next byte: a document,
+    // the only text put in place of the caller's, starts with "<".
+    const ScanTextMap::Range range = callerRange(*place);
+    const std::size_t next = range.offset + range.length;
+    if (next < callerText_.size() && callerText_[next] == '-') {
+      refuse(kLineComment, {place->begin, place->end + 1});
+      return kScannerError;
+    }
+  }
   if (code <= TokenEndOfInput) {
     ended_ = true;
     end_ = {at.offset, at.offset};

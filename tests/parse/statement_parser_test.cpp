@@ -121,6 +121,10 @@ const Read kReads[] = {
     {"SELECT a FROM t GROUP BY a, T.b HAVING SUM(x) >= 5 ORDER BY 1 DESC, name",
      "ALL | a FROM | t GROUP BY | a | T.b HAVING AND [SUM(x) >= 5] ORDER BY | 1 DESC | name"},
     {"SELECT a FROM t HAVING a = 1", "ALL | a FROM | t HAVING AND [a = 1]"},
+    // Minus signs apart, and "--" inside quotes, comments and documents.
+    {"SELECT a - -b, a -/**/-b, '--', \"--\" FROM t WHERE x = - -1 /* -- */",
+     "ALL | a - -b | a -/**/-b | '--' | \"--\" FROM | t WHERE AND [x = - -1]"},
+    {"SELECT a FROM <Procedure name='--'/>", "ALL | a FROM | <Procedure name='--'/>"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, StatementRead, testing::ValuesIn(kReads));
@@ -233,6 +237,8 @@ TEST(StatementRead, DocumentsComeBackAsWritten) {
   EXPECT_STREQ(q.columns()[0].name.c_str(), "__Stored_Procedure_Table_0__");
 }
 
+constexpr const char* kLineComment = "`--` comments are not part of DQL: use /* ... */";
+
 struct Refusal {
   const char* text;
   const char* message;
@@ -287,6 +293,13 @@ const Refusal kRefusals[] = {
      "syntax error detected on 'abcdefghijabcdefghijabcdefghijabcdefghij...'",
      "abcdefghijabcdefghijabcdefghijabcdefghijabcdefghij", 1},
     {"SELECT 'a FROM t", "Missing the end of literal string ''", "'a FROM t", 1},
+    // Two minus signs side by side: any SQL reader of the rendered text
+    // takes them for a comment to the end of the line.
+    {"SELECT a -- first column\r\nFROM t WHERE b = 1 -- note", kLineComment, "--", 1},
+    {"SELECT a FROM t WHERE b = 1\n--", kLineComment, "--", 2},
+    {"SELECT a FROM t -- note", kLineComment, "--", 1},
+    {"SELECT a---b FROM t", kLineComment, "--", 1},
+    {"SELECT a FROM <Procedure name='--'/> WHERE x = --1", kLineComment, "--", 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, StatementRefusal, testing::ValuesIn(kRefusals));

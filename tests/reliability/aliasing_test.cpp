@@ -562,3 +562,93 @@ INSTANTIATE_TEST_SUITE_P(Calls, AliasedArgument, ::testing::ValuesIn(aliasRows()
 
 }  // namespace
 }  // namespace kqdql::test
+
+namespace kqdql::test {
+namespace {
+
+// An error string that lies in what the call clears (a diagnostic's
+// message, a name of the target): the call gives what it gives without an
+// error string, and writes nothing through it. Under LeakSanitizer a
+// string refilled after the list that held it was cleared shows as a leak.
+struct OverlapRow {
+  const char* name;
+  std::function<std::string(bool overlapping)> call;
+};
+
+void PrintTo(const OverlapRow& row, std::ostream* os) { *os << row.name; }
+
+std::string showDiagnostics(const std::vector<KQDiagnostic>& diagnostics) {
+  std::string text;
+  for (const KQDiagnostic& d : diagnostics) {
+    text += std::to_string(d.offset) + "+" + std::to_string(d.length) + " " + d.message.str() + ";";
+  }
+  return text;
+}
+
+// A refused text, so that an error text would be written, and a long
+// message, so that it would need a block of its own.
+const char kRefused[] = "SELECT a_column_with_a_long_name FROM t WHERE";
+
+// parse or parseStatement, with the error string inside a diagnostic or
+// inside the target.
+template <typename Entry>
+OverlapRow entryRow(const char* name, Entry entry, bool inDiagnostics) {
+  return {name, [entry, inDiagnostics](bool overlapping) {
+            Query out("SELECT a_column_with_a_long_name FROM a_table_with_a_long_name");
+            std::vector<KQDiagnostic> diagnostics(2);
+            diagnostics[0].message = "a message long enough for a block of its own";
+            kq_utf8string* error = nullptr;
+            if (overlapping) {
+              error = inDiagnostics ? &diagnostics[0].message : &out.tables()[0].name;
+            }
+            const bool result = entry(kq_utf8string(kRefused), out, error, &diagnostics);
+            return std::to_string(result) + show(out) + showDiagnostics(diagnostics);
+          }};
+}
+
+std::vector<OverlapRow> overlapRows() {
+  const auto parse = [](const kq_utf8string& text, Query& out, kq_utf8string* error,
+                        std::vector<KQDiagnostic>* diagnostics) {
+    return Query::parse(text, out, error, diagnostics);
+  };
+  const auto parseStatement = [](const kq_utf8string& text, Query& out, kq_utf8string* error,
+                                 std::vector<KQDiagnostic>* diagnostics) {
+    return Query::parseStatement(text, out, error, diagnostics);
+  };
+  std::vector<OverlapRow> rows = {
+      entryRow("parse_error_in_a_diagnostic", parse, true),
+      entryRow("parse_error_in_a_table_name", parse, false),
+      entryRow("statement_error_in_a_diagnostic", parseStatement, true),
+      entryRow("statement_error_in_a_table_name", parseStatement, false),
+  };
+  for (const bool inDiagnostics : {true, false}) {
+    rows.push_back({inDiagnostics ? "procedure_query_error_in_a_diagnostic"
+                                  : "procedure_query_error_in_a_column",
+                    [inDiagnostics](bool overlapping) {
+                      std::vector<Query::Column> columns(
+                          1, Query::Column("a_column_with_a_long_name"));
+                      Procedure procedure;
+                      std::vector<KQDiagnostic> diagnostics(1);
+                      kq_utf8string* error = nullptr;
+                      if (overlapping)
+                        error = inDiagnostics ? &diagnostics[0].message : &columns[0].name;
+                      const bool result = Query::getStoredProcedureDQLSpec(
+                          kq_utf8string(kRefused), columns, procedure, error, &diagnostics);
+                      return std::to_string(result) + std::to_string(columns.size()) +
+                             showDiagnostics(diagnostics);
+                    }});
+  }
+  return rows;
+}
+
+class OverlappingOutputs : public ::testing::TestWithParam<OverlapRow> {};
+
+TEST_P(OverlappingOutputs, GiveWhatTheCallGivesWithoutAnErrorString) {
+  EXPECT_EQ(GetParam().call(true), GetParam().call(false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, OverlappingOutputs, ::testing::ValuesIn(overlapRows()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kqdql::test
