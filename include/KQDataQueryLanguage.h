@@ -268,10 +268,19 @@ class KQDQL_API KQDataQueryLanguage {
   /// complete the statement before it. An empty quoted text as a column or
   /// table name fails too; as an alias it means no alias.
   ///
-  /// The text is read up to its first NUL byte, each document replaced by
-  /// a placeholder name of about 30 bytes; what is read that way may hold
-  /// at most 2,147,483,645 bytes (2 GiB less 3). A longer text fails with
-  /// the one line "parse error (line 1): The text is too long to parse".
+  /// The text is read up to its first NUL byte: documents are searched
+  /// for in that part only, and nothing after the NUL is read or given
+  /// back. Each document is replaced by a placeholder name of about 30
+  /// bytes; what is read that way may hold at most 2,147,483,645 bytes
+  /// (2 GiB less 3). A longer text fails with the one line
+  /// "parse error (line 1): The text is too long to parse".
+  ///
+  /// When memory runs out the call fails with the one line
+  /// "parse error (line 1): Out of memory" (and, with diagnostics, the one
+  /// diagnostic "Out of memory" over the text); should not even that fit,
+  /// error and diagnostics are left empty, never one without the other.
+  /// An error string that lies in out or in diagnostics is not written:
+  /// the call gives what it gives without one.
   static bool parse(const kq_utf8string& text, KQDataQueryLanguage& out,
                     kq_utf8string* error = nullptr);
   /// parse(text, out, error), and when diagnostics is given, one
@@ -319,22 +328,36 @@ class KQDQL_API KQDataQueryLanguage {
   /// without parentheses; an operand in parentheses before the last one
   /// that is not a run of predicates as above (such as
   /// "(a = 1 OR b = 2) AND c = 3"); NOT before more than one predicate, or
-  /// twice; IS NULL or IS NOT NULL without a right operand; BETWEEN.
+  /// twice; IS NULL or IS NOT NULL without a right operand; BETWEEN; two
+  /// minus signs side by side outside quoted texts, comments and
+  /// documents ("`--` comments are not part of DQL: use /* ... */"), which
+  /// toString would write where a SQL reader sees a comment (a - -b, with
+  /// a blank, is read).
   static bool parseStatement(const kq_utf8string& text, KQDataQueryLanguage& out,
                              kq_utf8string* error,
                              std::vector<KQDiagnostic>* diagnostics = nullptr);
   /// The tokens of text in order, comments and documents included, for an
-  /// editor. Never fails: bytes the scanner cannot use are Invalid tokens
-  /// and the scan goes on after them. Always true.
+  /// editor, up to the first NUL byte as parse() reads it. Bytes the
+  /// scanner cannot use are Invalid tokens, one per character (a byte that
+  /// starts no well-formed UTF-8 character counting as one), and the scan
+  /// goes on after them. True for any bytes; false, with tokens empty,
+  /// only when memory runs out.
   static bool tokenize(const kq_utf8string& text, std::vector<KQToken>& tokens);
 
-  /// True when text holds at least one complete stored-procedure document
-  /// and no unterminated one.
+  /// True when text, up to its first NUL byte, holds at least one complete
+  /// stored-procedure document and no unterminated one. Allocates nothing,
+  /// so the answer never depends on memory.
   static bool isStoredProcedureDQL(const kq_utf8string& text);
   /// Parses a stored-procedure query over exactly one valid procedure:
   /// columns receives the select list and procedure the procedure read from
   /// the document. On failure columns is empty, procedure cleared and error,
-  /// when given, holds the reason.
+  /// when given, holds the reason: one of this call's messages, or the
+  /// parse's error lines. The text is read up to its first NUL byte. When
+  /// memory runs out the reason is "Out of memory" alone, not a parse
+  /// error line (and, with diagnostics, the one diagnostic "Out of
+  /// memory"); should not even that fit, error and diagnostics are left
+  /// empty. An error string that lies in columns, procedure or
+  /// diagnostics is not written.
   static bool getStoredProcedureDQLSpec(const kq_utf8string& text, std::vector<Column>& columns,
                                         KQStoredProcedure& procedure,
                                         kq_utf8string* error = nullptr);

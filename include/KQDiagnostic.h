@@ -14,6 +14,13 @@
 /// Lines end at a line feed; a carriage return before it belongs to the
 /// line. Columns count Unicode characters, a byte that is not valid UTF-8
 /// counting as one.
+///
+/// The line is that of the first byte of the token or construct the error
+/// is about. The "(line N)" of parse()'s error text is the line the
+/// scanner stood on when the error was found, which for a token spanning
+/// lines is its last: `SELECT a FROM t u 'x` LF `y'` gives "(line 2)"
+/// there and line 1, column 19 here. parseStatement's error line carries
+/// the diagnostic's line.
 struct KQDiagnostic {
   /// The line of the error, from 1.
   int32_t line = 1;

@@ -206,7 +206,8 @@ class KQDQL_API KQStoredProcedure {
   /// The same; on failure error, when given, receives the reader's message
   /// (one of its fixed messages, or the XML parser's description of a text
   /// that is not well-formed) and diagnostics, when given, one diagnostic
-  /// with it, placed in text.
+  /// with it, placed in text. When memory runs out the message is
+  /// "Out of memory", over the whole text.
   static bool parse(const kq_utf8string& text, KQStoredProcedure& procedure, kq_utf8string* error,
                     std::vector<KQDiagnostic>* diagnostics);
 

@@ -2,6 +2,7 @@
 // toString and parse, which never raise, the member toString caches and
 // the constructor from a document. Both classes take the same steps, so
 // each step is written once for either.
+#include <cstring>
 #include <new>
 
 #include "Aliasing.h"
@@ -96,7 +97,7 @@ bool readDocument(const kq_utf8string& text, Target& target, kq_utf8string* erro
     }
   } catch (...) {
     // Out of memory for the reason: that is the reason.
-    kqdql::reportOutOfMemory(kqdql::kOutOfMemory, text.length(), error, diagnostics);
+    kqdql::reportOutOfMemory(kqdql::kOutOfMemory, std::strlen(text.c_str()), error, diagnostics);
   }
   return false;
 }
