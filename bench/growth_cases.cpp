@@ -32,6 +32,14 @@ PreparedCase specCase(const std::string& query) {
           query.size()};
 }
 
+// Each character is one Invalid token.
+PreparedCase tokenizeCase(const std::string& text) {
+  auto input = std::make_shared<const kq_utf8string>(text);
+  auto tokens = std::make_shared<std::vector<KQToken>>();
+  return {[input, tokens] { return Query::tokenize(*input, *tokens) && !tokens->empty(); },
+          text.size()};
+}
+
 struct Family {
   const char* name;
   std::string (*text)(std::size_t);
@@ -58,6 +66,7 @@ void addGrowthCases(std::vector<Case>& cases) {
       {"placeholder_tables", placeholderTablesQuery, 1000, false},
       {"parameters", parametersQuery, 99, true},
       {"parentheses", nestedParenthesesQuery, 1000, false},
+      {"documents_behind_nul", documentsBehindNulQuery, 1000, true},
   };
   for (const Family& family : families) {
     for (std::size_t size = family.smallest, step = 0; step < 3; size *= 10, ++step) {
@@ -69,6 +78,10 @@ void addGrowthCases(std::vector<Case>& cases) {
                          [text, size] { return specCase(text(size)); }});
       }
     }
+  }
+  for (std::size_t size = 1000; size <= 100000; size *= 10) {
+    cases.push_back({"G_invalid_characters_" + sizeName(size), "kqdql_tokenize",
+                     [size] { return tokenizeCase(invalidCharactersText(size)); }});
   }
 }
 

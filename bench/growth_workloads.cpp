@@ -83,4 +83,27 @@ std::string nestedParenthesesQuery(std::size_t depth) {
   return "SELECT a FROM t WHERE " + std::string(depth, '(') + "a = 1" + std::string(depth, ')');
 }
 
+std::string documentsBehindNulQuery(std::size_t count) {
+  std::string text = distinctDocumentsQuery(count);
+  text.pop_back();  // the last document's "/>" comes behind the NUL
+  text.pop_back();
+  text += '\0';
+  text += "/>";
+  for (std::size_t i = 1; i <= count; ++i)
+    text += ", <Procedure name=\"" + std::to_string(i) + "\"/>";
+  return text;
+}
+
+std::string minusSignsQuery(std::size_t count) {
+  std::string text = "SELECT a";
+  for (std::size_t i = 0; i < count; ++i) text += " - -a";
+  return text + " FROM t";
+}
+
+std::string invalidCharactersText(std::size_t count) {
+  std::string text = "SELECT ";
+  for (std::size_t i = 0; i < count; ++i) text += "\xE2\x80\xA8";
+  return text;
+}
+
 }  // namespace kqdql::bench

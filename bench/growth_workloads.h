@@ -39,6 +39,15 @@ std::string parametersQuery(std::size_t count);
 // SELECT a FROM t WHERE followed by depth parentheses around a = 1.
 std::string nestedParenthesesQuery(std::size_t depth);
 
+// distinctDocumentsQuery(count), a NUL, then count more documents that
+// complete the last one: nothing behind the NUL is searched.
+std::string documentsBehindNulQuery(std::size_t count);
+// SELECT a followed by count times - -a, FROM t: minus signs apart.
+std::string minusSignsQuery(std::size_t count);
+// SELECT followed by count line separators (U+2028): characters of three
+// bytes that start no token.
+std::string invalidCharactersText(std::size_t count);
+
 }  // namespace kqdql::bench
 
 #endif

@@ -2,7 +2,8 @@
 // parse (texts with only a select list and FROM, where it may cost at
 // most 1.2 times as much), on the worked full statement, and in growth
 // families of its own: a WHERE condition of 1k, 10k and 100k predicates,
-// and the long select list of the columns family.
+// the long select list of the columns family, and terms of minus signs
+// apart.
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "KQDataQueryLanguage.h"
 #include "cases.h"
+#include "growth_workloads.h"
 #include "worked_example.h"
 #include "workloads.h"
 
@@ -76,6 +78,8 @@ void addStatementCases(std::vector<Case>& cases) {
                      [size] { return statementCase(conditionQuery(size)); }});
     cases.push_back({"G_columns_" + sizeName(size), "kqdql_parseStatement",
                      [size] { return statementCase(columnsQuery(size)); }});
+    cases.push_back({"G_minus_signs_" + sizeName(size), "kqdql_parseStatement",
+                     [size] { return statementCase(minusSignsQuery(size)); }});
   }
 }
 
