@@ -161,46 +161,28 @@ const char* judgeReason(const Outcome& outcome, bool persistent, bool sameReason
   return nullptr;
 }
 
-Operation parseOperation(const std::string& text) {
-  Query reference;
-  kq_utf8string referenceError;
-  const bool expected = Query::parse(kq_utf8string(text), reference, &referenceError);
-  return [=](long nth, bool persistent) {
-    const kq_utf8string input(text);
-    Query out;
-    kq_utf8string error;
-    Outcome outcome;
-    const bool result =
-        runRefusing(nth, persistent, outcome, [&] { return Query::parse(input, out, &error); });
-    const bool same = sameStatement(out, reference) && error == referenceError;
-    outcome.problem = judge(outcome, result, expected, same, isCleared(out));
-    outcome.problem =
-        judgeReason(outcome, persistent, error == referenceError, error, kOutOfMemoryLine, nullptr);
-    return outcome;
-  };
-}
-
-// parse with diagnostics: on failure one diagnostic per error line.
-Operation parseWithDiagnosticsOperation(const std::string& text) {
+// parse, with or without diagnostics: on failure one diagnostic per error
+// line.
+Operation parseOperation(const std::string& text, bool withDiagnostics) {
   Query reference;
   kq_utf8string referenceError;
   std::vector<KQDiagnostic> referenceDiagnostics;
-  const bool expected =
-      Query::parse(kq_utf8string(text), reference, &referenceError, &referenceDiagnostics);
+  const bool expected = Query::parse(kq_utf8string(text), reference, &referenceError,
+                                     withDiagnostics ? &referenceDiagnostics : nullptr);
   return [=](long nth, bool persistent) {
     const kq_utf8string input(text);
     Query out;
     kq_utf8string error;
     std::vector<KQDiagnostic> diagnostics;
     Outcome outcome;
-    const bool result = runRefusing(nth, persistent, outcome,
-                                    [&] { return Query::parse(input, out, &error, &diagnostics); });
-    const bool same = sameStatement(out, reference) && error == referenceError &&
-                      diagnostics.size() == referenceDiagnostics.size();
-    outcome.problem = judge(outcome, result, expected, same, isCleared(out));
-    outcome.problem = judgeReason(
-        outcome, persistent, sameReason(error, diagnostics, referenceError, referenceDiagnostics),
-        error, kOutOfMemoryLine, &diagnostics);
+    const bool result = runRefusing(nth, persistent, outcome, [&] {
+      return Query::parse(input, out, &error, withDiagnostics ? &diagnostics : nullptr);
+    });
+    const bool sameError = sameReason(error, diagnostics, referenceError, referenceDiagnostics);
+    outcome.problem = judge(outcome, result, expected, sameStatement(out, reference) && sameError,
+                            isCleared(out));
+    outcome.problem = judgeReason(outcome, persistent, sameError, error, kOutOfMemoryLine,
+                                  withDiagnostics ? &diagnostics : nullptr);
     return outcome;
   };
 }
@@ -519,8 +501,8 @@ TEST(FailingAllocator, RefusesTheChosenAllocationAndCountsBlocks) {
 class ParseUnderAllocationFailure : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ParseUnderAllocationFailure, FailsCleanly) {
-  sweep(parseOperation(GetParam()));
-  sweep(parseWithDiagnosticsOperation(GetParam()));
+  sweep(parseOperation(GetParam(), false));
+  sweep(parseOperation(GetParam(), true));
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleQueries, ParseUnderAllocationFailure,
