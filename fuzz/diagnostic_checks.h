@@ -93,8 +93,8 @@ inline bool isBlank(char byte) {
 
 // tokenize covers the text up to its first NUL in order, the gaps blanks
 // only, and gives the parser's tokens: as many, up to the first the
-// scanner could not use. An Invalid token of one byte is a byte that
-// starts no character; one character is never split into several.
+// scanner could not use. An Invalid token takes a whole character, unless
+// a number starts inside it.
 inline void checkTokens(const kq_utf8string& text) {
   const std::string_view bytes = textBeforeNul(text);
   std::vector<KQToken> tokens;
@@ -102,7 +102,12 @@ inline void checkTokens(const kq_utf8string& text) {
   std::size_t covered = 0;
   std::size_t read = 0;
   bool invalidSeen = false;
+  std::size_t characterEnd = 0;  // of the last Invalid token's character
   for (const KQToken& token : tokens) {
+    // An Invalid token cut short of its character: a number starts there.
+    if (covered < characterEnd) {
+      FUZZ_CHECK(token.offset == covered && token.kind == KQToken::Number);
+    }
     FUZZ_CHECK(token.offset >= covered);
     for (std::size_t at = covered; at < token.offset; ++at) FUZZ_CHECK(isBlank(bytes[at]));
     FUZZ_CHECK(token.length > 0);
@@ -111,7 +116,7 @@ inline void checkTokens(const kq_utf8string& text) {
     if (token.kind == KQToken::Invalid) {
       invalidSeen = true;
       const std::size_t character = utf::sequenceLength(bytes.substr(token.offset));
-      FUZZ_CHECK(token.length != 1 || character <= 1);
+      if (token.length == 1 && character > 1) characterEnd = token.offset + character;
     }
     if (!invalidSeen && token.kind != KQToken::Comment) ++read;
   }

@@ -74,6 +74,11 @@ class TokenList {
       const std::size_t character = kqdql::utf::sequenceLength(text_.substr(range.offset));
       if (character > 1) range.length = character;
       characterEnd_ = range.offset + range.length;
+    } else if (range.offset < characterEnd_) {
+      // A byte of the character began a token (0xB4 before a digit is a
+      // number): the Invalid token ends there.
+      tokens_.back().length = range.offset - tokens_.back().offset;
+      characterEnd_ = range.offset;
     }
     addInCallersText(kind, range.offset, range.length);
   }

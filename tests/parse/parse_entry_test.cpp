@@ -247,5 +247,22 @@ TEST(EntryLargeTexts, ManyDocuments) {
   EXPECT_EQ(describe(out), (ParsedStatement{Query::SelectAll, true, {}, tables}));
 }
 
+// For a token that spans lines the error text and the diagnostic number
+// different lines: the error text the line the scanner stood on when it
+// saw the error, the diagnostic the line the token starts on.
+TEST(EntryFails, ErrorTextAndDiagnosticLinesOfATokenSpanningLines) {
+  Query out;
+  kq_utf8string error;
+  std::vector<KQDiagnostic> diagnostics;
+  EXPECT_FALSE(Query::parse(kq_utf8string("SELECT a FROM t u 'x\ny'"), out, &error, &diagnostics));
+  EXPECT_EQ(error.str(),
+            "parse error (line 2): parse error\n"
+            "parse error (line 2): Data query syntax not supported\n");
+  ASSERT_EQ(diagnostics.size(), 2u);
+  EXPECT_EQ(diagnostics[0].line, 1);
+  EXPECT_EQ(diagnostics[0].column, 19);
+  EXPECT_EQ(diagnostics[0].offset, 18u);
+}
+
 }  // namespace
 }  // namespace kqdql::test

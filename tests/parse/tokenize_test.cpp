@@ -86,6 +86,15 @@ INSTANTIATE_TEST_SUITE_P(
                      {KQToken::Invalid, 1, 2, 1, 3},
                      {KQToken::Invalid, 1, 3, 4, 4},
                      {KQToken::Name, 1, 4, 8, 1}}},
+        // A number separator inside a character starts a number there.
+        TokenizeRow{"separator_byte_of_a_character_starts_a_number",
+                    "\xC2\xB4"
+                    "5 \xE2\x80\xB4"
+                    "1",
+                    {{KQToken::Invalid, 1, 1, 0, 1},
+                     {KQToken::Number, 1, 1, 1, 2},
+                     {KQToken::Invalid, 1, 4, 4, 2},
+                     {KQToken::Number, 1, 4, 6, 2}}},
         // A byte that starts no well-formed character counts as one.
         TokenizeRow{"ill_formed_bytes_one_token_each",
                     "\xE2\x80 \xC0\xAF",
