@@ -23,7 +23,6 @@ constexpr const char* kInvalidProcedure = "invalid xml stored procedure specific
 constexpr const char* kNoProcedureForOption =
     "procedure pointer is null or invalid to catch property data";
 constexpr const char* kInvalidOption = "invalid xml property definition";
-constexpr const char* kNoParameter = "parameter pointer is null";
 constexpr const char* kInvalidParameter = "invalid xml parameter definition";
 constexpr const char* kNoProcedureForParameter = "invalid procedure to catch parameter data";
 
