@@ -200,7 +200,7 @@ class TermWriter {
     for (int i = 0; i < more; ++i) {
       static const char* const kJoins[] = {" + ", " - ", " * ", "+", "-", "*"};
       text += kJoins[bytes_.byte() % 6];
-      text += primary(depth);
+      text = apart(text, primary(depth));
     }
     return text;
   }
@@ -219,6 +219,13 @@ class TermWriter {
  private:
   static constexpr int kDeepest = 3;
 
+  // a then b, with a blank between two minus signs that would meet: "--"
+  // is refused as a comment.
+  static std::string apart(std::string a, const std::string& b) {
+    if (!a.empty() && a.back() == '-' && !b.empty() && b.front() == '-') a += ' ';
+    return a + b;
+  }
+
   std::string primary(int depth) {
     const uint8_t choice = bytes_.byte();
     switch (depth >= kDeepest ? choice % 4 : choice % 7) {
@@ -231,7 +238,7 @@ class TermWriter {
       case 3:
         return quoted();
       case 4:
-        return std::string(bytes_.byte() % 2 ? "-" : "+") + primary(depth + 1);
+        return apart(bytes_.byte() % 2 ? "-" : "+", primary(depth + 1));
       default:
         return call(depth);
     }
