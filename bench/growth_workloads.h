@@ -39,6 +39,11 @@ std::string parametersQuery(std::size_t count);
 // SELECT a FROM t WHERE followed by depth parentheses around a = 1.
 std::string nestedParenthesesQuery(std::size_t depth);
 
+// A procedure document whose DTD names an external subset, which is not
+// read, and declares count entities, each referring to the one before:
+// the entity guard learns and checks every one of them.
+std::string chainedEntitiesDocument(std::size_t count);
+
 }  // namespace kqdql::bench
 
 #endif

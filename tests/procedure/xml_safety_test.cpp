@@ -109,6 +109,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "<!DOCTYPE Procedure SYSTEM \"x.dtd\" [<!ENTITY e \"E\"><!ATTLIST Procedure "
                   "name CDATA \"P&e;&amp;Q\" type CDATA '&e;'>]><Procedure/>",
                   true, "PE&Q"},
+        // A replacement text may name an entity declared after it; the
+        // first declaration of a name is the one that counts.
+        EntityRow{"ReferenceToAnEntityDeclaredLater",
+                  "<!DOCTYPE Procedure SYSTEM \"x.dtd\" [<!ENTITY a \"A&b;\"><!ENTITY b \"B\">]>"
+                  "<Procedure name=\"&a;\"/>",
+                  true, "AB"},
+        EntityRow{"ReferenceToAnEntityNeverDeclared",
+                  "<!DOCTYPE Procedure SYSTEM \"x.dtd\" [<!ENTITY a \"A&b;\"><!ENTITY c \"C\">]>"
+                  "<Procedure name=\"&c;\"/>",
+                  false, ""},
+        EntityRow{"LaterDeclarationOfANameIgnored",
+                  "<!DOCTYPE Procedure SYSTEM \"x.dtd\" [<!ENTITY a \"A\"><!ENTITY a \"&b;\">]>"
+                  "<Procedure name=\"&a;\"/>",
+                  true, "A"},
         EntityRow{"DeclaredAfterExternalSubset",
                   "<!DOCTYPE Procedure SYSTEM \"x.dtd\" [<!ENTITY n \"Q&amp;\">]>"
                   "<Procedure name=\"P&n;&lt;&#65;\"/>",
