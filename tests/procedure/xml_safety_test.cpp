@@ -2,6 +2,7 @@
 // every one gets a defined result, nothing outside the text is loaded and
 // entity expansion stays bounded.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -134,13 +135,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<EntityRow>& info) { return info.param.label; });
 
 // A file on disk that a resolving parser would splice into the document.
+// Each test, in each process, has a file of its own, made new: tests run
+// side by side, and so may the suites of several builds.
 class ExternalEntity : public testing::Test {
  protected:
   void SetUp() override {
-    path_ = testing::TempDir() + "kqdql_external_entity.xml";
-    std::ofstream file(path_);
-    file << "<Parameter name=\"leaked\" value=\"1\"/>";
-    ASSERT_TRUE(file.good());
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    path_ = testing::TempDir() + "kqdql_external_entity_" + test->name() + "_" +
+            std::to_string(getpid()) + ".xml";
+    std::FILE* file = std::fopen(path_.c_str(), "wx");
+    ASSERT_NE(file, nullptr) << path_ << " exists already or cannot be made";
+    const bool written = std::fputs("<Parameter name=\"leaked\" value=\"1\"/>", file) >= 0;
+    ASSERT_EQ(std::fclose(file), 0);
+    ASSERT_TRUE(written);
   }
   void TearDown() override { std::remove(path_.c_str()); }
 
