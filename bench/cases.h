@@ -50,6 +50,9 @@ void addStatementCases(std::vector<Case>& cases);
 // The parse entry on query (kqdql_cases.cpp). A call succeeds when it gives
 // the answer it gave when prepared: some texts are refused by design.
 PreparedCase parseCase(const std::string& query);
+// KQStoredProcedure::parse, and raw expat (expat_cases.cpp), on document.
+PreparedCase readCase(const std::string& document);
+PreparedCase expatDocumentCase(const std::string& document);
 
 // The DQL workloads, by name: Q1, Q2, Q3, Q4_1k, Q4_10k, Q4_100k, Q4_10MB.
 struct QueryWorkload {

@@ -22,8 +22,10 @@ void XMLCALL readAttributes(void* userData, const XML_Char* name, const XML_Char
   }
 }
 
-PreparedCase expatCase(std::size_t parameters) {
-  auto document = std::make_shared<const std::string>(exampleDocument(parameters));
+}  // namespace
+
+PreparedCase expatDocumentCase(const std::string& text) {
+  auto document = std::make_shared<const std::string>(text);
   return {[document] {
             XML_Parser parser = XML_ParserCreate(nullptr);
             if (parser == nullptr) return false;
@@ -39,11 +41,10 @@ PreparedCase expatCase(std::size_t parameters) {
           document->size()};
 }
 
-}  // namespace
-
 void addExpatCases(std::vector<Case>& cases) {
-  cases.push_back({"XML3", "expat_parse", [] { return expatCase(3); }});
-  cases.push_back({"XML999", "expat_parse", [] { return expatCase(999); }});
+  cases.push_back({"XML3", "expat_parse", [] { return expatDocumentCase(exampleDocument(3)); }});
+  cases.push_back(
+      {"XML999", "expat_parse", [] { return expatDocumentCase(exampleDocument(999)); }});
 }
 
 }  // namespace kqdql::bench

@@ -5,6 +5,10 @@
 // once took seconds to minutes, beside plain distinct documents.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "EntityReferenceGuard.h"
 
 #include "KQDataQueryLanguage.h"
 #include "KQStoredProcedure.h"
@@ -47,6 +51,25 @@ struct Family {
   bool throughSpec;      // also through getStoredProcedureDQLSpec
 };
 
+// The entity guard on its own, learning the declarations of
+// chainedEntitiesDocument(count) and checking them at the start tag.
+PreparedCase entityGuardCase(std::size_t count) {
+  auto declarations = std::make_shared<std::vector<std::pair<std::string, std::string>>>();
+  declarations->emplace_back("e0", "x");
+  std::size_t bytes = 0;
+  for (std::size_t i = 1; i < count; ++i) {
+    declarations->emplace_back("e" + std::to_string(i), "&e" + std::to_string(i - 1) + ";");
+    bytes += declarations->back().first.size() + declarations->back().second.size();
+  }
+  return {[declarations] {
+            EntityReferenceGuard guard;
+            for (const auto& [name, text] : *declarations) guard.declareInternal(name, text);
+            guard.arm();
+            return guard.resolves("<Procedure name=\"P\"/>");
+          },
+          bytes};
+}
+
 std::string sizeName(std::size_t size) {
   return size % 1000 == 0 ? std::to_string(size / 1000) + "k" : std::to_string(size);
 }
@@ -68,6 +91,17 @@ void addGrowthCases(std::vector<Case>& cases) {
       {"parentheses", nestedParenthesesQuery, 1000, false},
       {"documents_behind_nul", documentsBehindNulQuery, 1000, true},
   };
+  // Chained entity declarations: the document read by
+  // KQStoredProcedure::parse and by raw expat, and its declarations learnt
+  // by the entity guard alone.
+  for (std::size_t size = 10000; size <= 1000000; size *= 10) {
+    const std::string workload = "G_chained_entities_" + sizeName(size);
+    cases.push_back(
+        {workload, "kqdql_parse", [size] { return readCase(chainedEntitiesDocument(size)); }});
+    cases.push_back({workload, "expat_parse",
+                     [size] { return expatDocumentCase(chainedEntitiesDocument(size)); }});
+    cases.push_back({workload, "kqdql_entity_guard", [size] { return entityGuardCase(size); }});
+  }
   for (const Family& family : families) {
     for (std::size_t size = family.smallest, step = 0; step < 3; size *= 10, ++step) {
       const std::string workload = std::string("G_") + family.name + "_" + sizeName(size);

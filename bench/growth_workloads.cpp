@@ -106,4 +106,12 @@ std::string invalidCharactersText(std::size_t count) {
   return text;
 }
 
+std::string chainedEntitiesDocument(std::size_t count) {
+  std::string text = "<!DOCTYPE Procedure SYSTEM \"unread.dtd\" [\n<!ENTITY e0 \"x\">\n";
+  for (std::size_t i = 1; i < count; ++i) {
+    text += "<!ENTITY e" + std::to_string(i) + " \"&e" + std::to_string(i - 1) + ";\">\n";
+  }
+  return text + "]>\n<Procedure name=\"P\"/>";
+}
+
 }  // namespace kqdql::bench

@@ -47,6 +47,10 @@ std::string minusSignsQuery(std::size_t count);
 // SELECT followed by count line separators (U+2028): characters of three
 // bytes that start no token.
 std::string invalidCharactersText(std::size_t count);
+// A procedure document whose DTD names an external subset, which is not
+// read, and declares count entities, each referring to the one before:
+// the entity guard learns and checks every one of them.
+std::string chainedEntitiesDocument(std::size_t count);
 
 }  // namespace kqdql::bench
 

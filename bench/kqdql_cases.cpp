@@ -141,13 +141,8 @@ void addProcedureQueryCases(std::vector<Case>& cases) {
 }
 
 void addXmlCases(std::vector<Case>& cases, const char* workload, std::size_t parameters) {
-  cases.push_back({workload, "kqdql_parse", [parameters] {
-                     auto text = std::make_shared<const kq_utf8string>(exampleDocument(parameters));
-                     auto procedure = std::make_shared<KQStoredProcedure>();
-                     return PreparedCase{
-                         [text, procedure] { return KQStoredProcedure::parse(*text, *procedure); },
-                         text->size()};
-                   }});
+  cases.push_back(
+      {workload, "kqdql_parse", [parameters] { return readCase(exampleDocument(parameters)); }});
   cases.push_back({workload, "kqdql_toString", [parameters] {
                      auto procedure =
                          std::make_shared<const KQStoredProcedure>(exampleProcedure(parameters));
@@ -166,6 +161,12 @@ void addKqdqlCases(std::vector<Case>& cases) {
   addProcedureQueryCases(cases);
   addXmlCases(cases, "XML3", 3);
   addXmlCases(cases, "XML999", 999);
+}
+
+PreparedCase readCase(const std::string& document) {
+  auto text = std::make_shared<const kq_utf8string>(document);
+  auto procedure = std::make_shared<KQStoredProcedure>();
+  return {[text, procedure] { return KQStoredProcedure::parse(*text, *procedure); }, text->size()};
 }
 
 PreparedCase parseCase(const std::string& query) {

@@ -1,14 +1,20 @@
 # The dist target writes kqdql-<version>.tar.gz into the build directory:
-# the files git tracks plus the generated scanner and parser sources under
-# generated/, so that the archive builds without flex and bison. It needs
-# a git checkout; an archive's own build has no dist target.
+# the files git tracks plus every source flex and bison generate under
+# generated/, so that the archive builds without flex and bison whatever
+# it is configured to build. It needs a git checkout; an archive's own
+# build has no dist target.
 find_package(Git QUIET)
 if(NOT GIT_FOUND OR NOT EXISTS "${PROJECT_SOURCE_DIR}/.git" OR NOT TARGET kqdql_parse_generated)
   return()
 endif()
 set(KQDQL_DIST_NAME "kqdql-${PROJECT_VERSION}")
-# The generated sources are those of the library that lie in the build tree.
+# The generated sources are those of the library that lie in the build
+# tree, and those generated for the other parts whether they are built or
+# not (the benchmarks' tokenizer).
 get_target_property(kqdql_sources kqdql_objects SOURCES)
+get_property(kqdql_other_generated GLOBAL PROPERTY KQDQL_DIST_GENERATED)
+list(APPEND kqdql_sources ${kqdql_other_generated})
+list(REMOVE_DUPLICATES kqdql_sources)
 set(kqdql_generated "")
 foreach(source IN LISTS kqdql_sources)
   string(FIND "${source}" "${PROJECT_BINARY_DIR}/" at)
@@ -29,4 +35,4 @@ add_custom_target(
   BYPRODUCTS "${PROJECT_BINARY_DIR}/${KQDQL_DIST_NAME}.tar.gz"
   COMMENT "Writing ${KQDQL_DIST_NAME}.tar.gz"
   VERBATIM)
-add_dependencies(dist kqdql_parse_generated)
+add_dependencies(dist kqdql_parse_generated kqdql_bench_generated)

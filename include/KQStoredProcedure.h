@@ -107,6 +107,7 @@ class KQDQL_API KQStoredProcedure {
     /// the parameter is invalid.
     static bool toString(const Parameter& parameter, kq_utf8string& out);
     /// Reads a parameter document; false with parameter cleared on failure.
+    /// At most 1 GiB is read, as KQStoredProcedure::parse says.
     static bool parse(const kq_utf8string& text, Parameter& parameter);
     /// The same; on failure error, when given, receives the reader's
     /// message and diagnostics, when given, one diagnostic with it, placed
@@ -202,12 +203,18 @@ class KQDQL_API KQStoredProcedure {
   /// descriptor is invalid.
   static bool toString(const KQStoredProcedure& procedure, kq_utf8string& out);
   /// Reads a procedure document; false with procedure cleared on failure.
+  ///
+  /// The text is read up to its first NUL byte; what is read that way may
+  /// hold at most 1,073,741,824 bytes (1 GiB). A longer document fails with
+  /// the message "The document is too long to read", placed on the whole
+  /// text. The same limit holds for a parameter document, and for the
+  /// document of a stored-procedure query.
   static bool parse(const kq_utf8string& text, KQStoredProcedure& procedure);
   /// The same; on failure error, when given, receives the reader's message
-  /// (one of its fixed messages, or the XML parser's description of a text
-  /// that is not well-formed) and diagnostics, when given, one diagnostic
-  /// with it, placed in text. When memory runs out the message is
-  /// "Out of memory", over the whole text.
+  /// (one of its fixed messages, the XML parser's description of a text
+  /// that is not well-formed, or "The document is too long to read") and
+  /// diagnostics, when given, one diagnostic with it, placed in text. When
+  /// memory runs out the message is "Out of memory", over the whole text.
   static bool parse(const kq_utf8string& text, KQStoredProcedure& procedure, kq_utf8string* error,
                     std::vector<KQDiagnostic>* diagnostics);
 

@@ -9,13 +9,15 @@
 // as they come and checks what expat would drop: the references in a start
 // tag as written, those in the replacement texts of the entities that were
 // declared, and those in attribute defaults to entities not declared before
-// them.
+// them. Each text is read once, when it is declared, so that the guard's
+// cost grows with the document's declarations and nothing else.
 #ifndef KQDQL_PLATFORM_ENTITYREFERENCEGUARD_H
 #define KQDQL_PLATFORM_ENTITYREFERENCEGUARD_H
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
+
+#include "EntityNames.h"
 
 namespace kqdql {
 
@@ -44,13 +46,14 @@ class EntityReferenceGuard {
   // True when each reference in text names a predefined or declared entity.
   bool referencesDeclared(std::string_view text) const;
 
-  // Replacement texts of internal entities; external ones map to nothing.
-  std::unordered_map<std::string, std::string> entities_;
-  bool armed_ = false;
-  // The replacement texts are checked once, at the first start tag, when
-  // every declaration has been seen.
-  bool replacementTextsChecked_ = false;
+  EntityNames entities_;
+  // The names that replacement texts refer to before they are declared,
+  // each followed by ';'. They are checked once, at the first start tag,
+  // when every declaration has been seen.
+  std::string laterNames_;
+  bool laterNamesChecked_ = false;
   bool replacementTextsResolve_ = true;
+  bool armed_ = false;
   bool defaultsResolve_ = true;
 };
 

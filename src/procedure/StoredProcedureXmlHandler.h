@@ -37,10 +37,20 @@ class StoredProcedureXmlHandler : public KQXmlParser {
   // U+FFFE or U+FFFF).
   bool write(kq_utf8string& out) const;
 
+  // The most bytes a document may hold: expat keeps the whole text of one
+  // parse in a buffer whose size it doubles in int, from a power of two.
+  static constexpr std::size_t kLongestDocument = std::size_t{1} << 30;
+  // What a longer document fails with.
+  static constexpr const char* kDocumentTooLong = "The document is too long to read";
+
   // Reads text, up to its first NUL byte, into the bound target. False when
-  // the text is not well-formed or breaks a descriptor rule, or on any
-  // error raised while reading: nothing leaves it.
+  // the text is not well-formed or breaks a descriptor rule, when it holds
+  // more than kLongestDocument bytes, or on any error raised while reading:
+  // nothing leaves it.
   bool parseText(const kq_utf8string& text);
+  // The same on the bytes of a document, NUL bytes included, refusing one
+  // of more than longest bytes before reading any of it.
+  bool parseDocument(std::string_view bytes, std::size_t longest = kLongestDocument);
   // Why the last parseText failed: the reader's message, or the XML
   // parser's description of a text that is not well-formed; and where, in
   // bytes of the text: the start tag that broke a rule, or the place where

@@ -1,11 +1,13 @@
 // The reading side of StoredProcedureXmlHandler: each start tag of the
 // document fills the bound target.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -73,18 +75,21 @@ void StoredProcedureXmlHandler::noteFailure(const char* message, std::size_t tex
 
 bool StoredProcedureXmlHandler::parseText(const kq_utf8string& text) {
   const char* bytes = text.c_str();
-  const std::size_t length = std::strlen(bytes);
+  return parseDocument(std::string_view(bytes, std::strlen(bytes)));
+}
+
+bool StoredProcedureXmlHandler::parseDocument(std::string_view bytes, std::size_t longest) {
+  const std::size_t length = bytes.size();
+  if (length > std::min(longest, kLongestDocument)) {
+    // Refused before expat fails to grow its buffer, which it would report
+    // as running out of memory. The whole text is the place.
+    noteFailure(kDocumentTooLong, length, false);
+    failureOffset_ = 0;
+    failureLength_ = length;
+    return false;
+  }
   try {
-    std::size_t count = length;
-    // Parse counts in unsigned: a longer text goes in parts.
-    constexpr std::size_t kMaxPart = UINT_MAX;
-    bool parsed = true;
-    while (parsed && count > kMaxPart) {
-      parsed = Parse(bytes, static_cast<unsigned>(kMaxPart), false);
-      bytes += kMaxPart;
-      count -= kMaxPart;
-    }
-    if (parsed) parsed = Parse(bytes, static_cast<unsigned>(count), true);
+    const bool parsed = Parse(bytes.data(), static_cast<unsigned>(length), true);
     if (!parsed) noteFailure(ErrorString(), length, true);
     return parsed;
   } catch (const std::bad_alloc&) {

@@ -2,6 +2,7 @@
 // every one gets a defined result, nothing outside the text is loaded and
 // entity expansion stays bounded.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -109,6 +110,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "<!DOCTYPE Procedure SYSTEM \"x.dtd\" [<!ENTITY e \"E\"><!ATTLIST Procedure "
                   "name CDATA \"P&e;&amp;Q\" type CDATA '&e;'>]><Procedure/>",
                   true, "PE&Q"},
+        // A replacement text may name an entity declared after it; the
+        // first declaration of a name is the one that counts.
+        EntityRow{"ReferenceToAnEntityDeclaredLater",
+                  "<!DOCTYPE Procedure SYSTEM \"x.dtd\" [<!ENTITY a \"A&b;\"><!ENTITY b \"B\">]>"
+                  "<Procedure name=\"&a;\"/>",
+                  true, "AB"},
+        EntityRow{"ReferenceToAnEntityNeverDeclared",
+                  "<!DOCTYPE Procedure SYSTEM \"x.dtd\" [<!ENTITY a \"A&b;\"><!ENTITY c \"C\">]>"
+                  "<Procedure name=\"&c;\"/>",
+                  false, ""},
+        EntityRow{"LaterDeclarationOfANameIgnored",
+                  "<!DOCTYPE Procedure SYSTEM \"x.dtd\" [<!ENTITY a \"A\"><!ENTITY a \"&b;\">]>"
+                  "<Procedure name=\"&a;\"/>",
+                  true, "A"},
         EntityRow{"DeclaredAfterExternalSubset",
                   "<!DOCTYPE Procedure SYSTEM \"x.dtd\" [<!ENTITY n \"Q&amp;\">]>"
                   "<Procedure name=\"P&n;&lt;&#65;\"/>",
@@ -120,13 +135,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<EntityRow>& info) { return info.param.label; });
 
 // A file on disk that a resolving parser would splice into the document.
+// Each test, in each process, has a file of its own, made new: tests run
+// side by side, and so may the suites of several builds.
 class ExternalEntity : public testing::Test {
  protected:
   void SetUp() override {
-    path_ = testing::TempDir() + "kqdql_external_entity.xml";
-    std::ofstream file(path_);
-    file << "<Parameter name=\"leaked\" value=\"1\"/>";
-    ASSERT_TRUE(file.good());
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    path_ = testing::TempDir() + "kqdql_external_entity_" + test->name() + "_" +
+            std::to_string(getpid()) + ".xml";
+    std::FILE* file = std::fopen(path_.c_str(), "wx");
+    ASSERT_NE(file, nullptr) << path_ << " exists already or cannot be made";
+    const bool written = std::fputs("<Parameter name=\"leaked\" value=\"1\"/>", file) >= 0;
+    ASSERT_EQ(std::fclose(file), 0);
+    ASSERT_TRUE(written);
   }
   void TearDown() override { std::remove(path_.c_str()); }
 
