@@ -9,6 +9,7 @@
 #include "KQDataQueryLanguage.h"
 #include "statement_format.h"
 #include "statement_split.h"
+#include "token_stream.h"
 #include "worked_example.h"
 
 namespace kqdql::cli {
@@ -140,6 +141,49 @@ TEST(StatementSplit, WindowsAgreeWithOneTokenizationOfTheWholeText) {
     SCOPED_TRACE("round " + std::to_string(round));
     expectSamePlaces(splitStatements(text), splitAtOnce(text));
   }
+}
+
+// Texts of long runs of tokens with few blanks, numbers with separators,
+// quoted texts, comments and documents longer than a window: streamed in
+// windows, the same tokens as one tokenize() of the whole text.
+TEST(TokenStream, WindowsGiveTheTokensOfTheWholeText) {
+  const std::vector<std::string> pieces = {
+      "SELECT a,b,c,1,2,3.5,1e+5, 'x;y' FROM t WHERE c=1;\n",
+      "(é)(1,2)(a.b.c)",
+      "<Procedure name='p;q'><Description>a; b</Description></Procedure>",
+      " <Procedure name='r'>" + std::string(90000, 'x') + "</Procedure> ",
+      "\"" + std::string(100000, 'q') + "\"",
+      "/* " + std::string(70000, '*') + " */",
+      std::string(140000, 'n'),
+      "\r\n\t  ",
+      "\xff\xe2\x80\xa8",
+  };
+  std::mt19937 random(3);
+  for (int round = 0; round < 4; ++round) {
+    std::string text;
+    while (text.size() < 1500000) text += pieces[random() % pieces.size()];
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_TRUE(windowsMatchWholeText(text));
+    std::vector<KQToken> whole, streamed, batch;
+    KQDataQueryLanguage::tokenize(text, whole);
+    TokenStream stream(text);
+    while (stream.next(batch)) streamed.insert(streamed.end(), batch.begin(), batch.end());
+    ASSERT_EQ(streamed.size(), whole.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      ASSERT_EQ(streamed[i].offset, whole[i].offset) << i;
+      ASSERT_EQ(streamed[i].length, whole[i].length) << i;
+      ASSERT_EQ(streamed[i].kind, whole[i].kind) << i;
+      ASSERT_EQ(streamed[i].line, whole[i].line) << i;
+      ASSERT_EQ(streamed[i].column, whole[i].column) << i;
+    }
+  }
+}
+
+TEST(TokenStream, WindowsDoNotMatchWhereOneDocumentCancelsTheOthers) {
+  EXPECT_TRUE(windowsMatchWholeText("SELECT a FROM <Procedure name='x'/>"));
+  EXPECT_TRUE(windowsMatchWholeText(""));
+  EXPECT_FALSE(windowsMatchWholeText("SELECT a FROM <Procedure name='x'/>, <Procedure"));
+  EXPECT_FALSE(windowsMatchWholeText(std::string("a\0b", 3)));
 }
 
 TEST(StatementSplit, PlacesDiagnosticsInTheText) {
