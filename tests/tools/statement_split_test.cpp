@@ -242,7 +242,7 @@ TEST(StatementFormat, StopsAtTheFirstRefusedStatement) {
   std::string out;
   RefusedStatement refused;
   EXPECT_FALSE(formatText(text, LineEnds::Lf, out, &refused));
-  EXPECT_EQ(out, "SELECT \n  a\nFROM \n  t");
+  EXPECT_EQ(out, "SELECT \n  a\nFROM \n  t\n");
   EXPECT_EQ(refused.index, 2u);
   EXPECT_EQ(refused.place.line, 2);
   EXPECT_EQ(refused.place.offset, text.find("select from"));
