@@ -95,7 +95,9 @@ constexpr const char kTextParse[] =
     "             with --full then \"where:\" and \"having:\", each followed by its\n"
     "             connective (AND or OR) or \"none\", one \"  [NOT ]left op right\"\n"
     "             line per predicate and \"  nested: AND|OR\" with the nested\n"
-    "             condition two blanks deeper below it, \"group by:\" with one\n"
+    "             condition two blanks deeper below it (from the ninth level on\n"
+    "             no deeper, the line reading \"nested (level N): AND|OR\"),\n"
+    "             \"group by:\" with one\n"
     "             \"  column\" line per item and \"order by:\" with one\n"
     "             \"  column [ASC|DESC]\" line per item; then \"DQL:\" and the\n"
     "             rendered query\n";
