@@ -33,6 +33,12 @@ bool readAll(std::FILE* file, std::string& bytes, std::string& error) {
 bool readNamedFile(const std::string& path, std::string& bytes, std::string& error) {
   errno = 0;
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  // One allocation of the file's size, rather than doublings that for a
+  // moment hold the text one and a half times.
+  struct stat status {};
+  if (file && ::fstat(::fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode) &&
+      status.st_size > 0)
+    bytes.reserve(static_cast<std::size_t>(status.st_size));
   if (!file || !readAll(file.get(), bytes, error)) {
     if (!file) error = std::strerror(errno);
     error = "cannot read '" + path + "': " + error;
