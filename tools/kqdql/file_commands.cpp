@@ -137,6 +137,8 @@ int runFormat(const Options& options, std::ostream& out, std::ostream& err) {
   const std::vector<KQDiagnostic> shown = refused.diagnostics.empty()
                                               ? placedDiagnostics(refused.place, refused.error, {})
                                               : refused.diagnostics;
+  // The statements before it come first, on a terminal too.
+  out.flush();
   printRefusedStatement(err, displayName(path), text, refused.place, shown);
   return ExitRefused;
 }
