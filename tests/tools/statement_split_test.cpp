@@ -179,6 +179,26 @@ TEST(TokenStream, WindowsGiveTheTokensOfTheWholeText) {
   }
 }
 
+// A "<Procedure" that nothing ends neither holds the rest of the text in
+// one window nor cancels the documents before it.
+TEST(TokenStream, AStartWithoutEndKeepsWindowsSmall) {
+  std::string text = "SELECT a FROM <Procedure name='x;y'/>; SELECT '<Procedure' FROM t;\n";
+  for (int i = 0; i < 60000; ++i) text += "SELECT a, b FROM t WHERE c > 1;\n";
+  std::vector<KQToken> batch;
+  std::size_t largest = 0, count = 0;
+  TokenStream stream(text);
+  while (stream.next(batch)) {
+    largest = std::max(largest, batch.size());
+    count += batch.size();
+  }
+  EXPECT_LT(largest, 70000u);
+  EXPECT_EQ(count, 10u + 60000u * 11u);
+  const std::vector<std::string> statements = statementTexts(text);
+  ASSERT_EQ(statements.size(), 60002u);
+  EXPECT_EQ(statements[0], "SELECT a FROM <Procedure name='x;y'/>");
+  EXPECT_EQ(statements[1], "SELECT '<Procedure' FROM t");
+}
+
 TEST(TokenStream, WindowsDoNotMatchWhereOneDocumentCancelsTheOthers) {
   EXPECT_TRUE(windowsMatchWholeText("SELECT a FROM <Procedure name='x'/>"));
   EXPECT_TRUE(windowsMatchWholeText(""));

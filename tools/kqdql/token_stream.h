@@ -28,7 +28,9 @@ void advancePlace(std::string_view text, TextPlace& place, std::size_t offset);
 // text cannot change what comes before: before a token that follows a
 // blank or one of ";", "(" and ")", and before any document that the
 // window does not hold whole. A window with no such place is doubled, so
-// the cost stays linear.
+// the cost stays linear. A "<Procedure" that nothing can end (no "/>" or
+// "</Procedure>" after it) settles at once, and a window stops before the
+// first one, which would cancel the documents before it.
 //
 // The tokens equal those of one tokenize() of the whole text when the text
 // holds no NUL byte and no "<Procedure" without an end (see
@@ -45,6 +47,10 @@ class TokenStream {
   std::string_view text_;
   TextPlace scan_;
   std::size_t window_;
+  // The first "<Procedure" that no end follows; a window before it stops
+  // there unless pastDead_.
+  std::size_t firstDead_;
+  bool pastDead_ = false;
 };
 
 // Whether TokenStream over text gives exactly tokenize()'s tokens.
