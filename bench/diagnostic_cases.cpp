@@ -39,8 +39,8 @@ PreparedCase failingStatementCase(const std::string& query, bool withDiagnostics
   auto diagnostics = std::make_shared<std::vector<KQDiagnostic>>();
   return {[text, out, diagnostics, withDiagnostics] {
             kq_utf8string error;
-            const bool parsed = Query::parseStatement(*text, *out, &error,
-                                                      withDiagnostics ? diagnostics.get() : nullptr);
+            const bool parsed = Query::parseStatement(
+                *text, *out, &error, withDiagnostics ? diagnostics.get() : nullptr);
             return !parsed && (!withDiagnostics || diagnostics->size() == 1);
           },
           query.size()};
@@ -98,8 +98,8 @@ void addDiagnosticCases(std::vector<Case>& cases) {
       const std::string workload =
           std::string("G_") + family.family + "_" + std::to_string(size / 1000) + "k";
       const auto text = family.text;
-      cases.push_back({workload, "kqdql_parse",
-                       [text, size] { return failingParseCase(text(size), false); }});
+      cases.push_back(
+          {workload, "kqdql_parse", [text, size] { return failingParseCase(text(size), false); }});
       cases.push_back({workload, "kqdql_parse_diagnostics",
                        [text, size] { return failingParseCase(text(size), true); }});
       cases.push_back({workload, "kqdql_parseStatement",
