@@ -58,7 +58,7 @@ bool readProcedure(const kq_utf8string& text, std::vector<KQDataQueryLanguage::C
   const kq_utf8string& name = statement.tables().front().name;
   if (statement.tables().size() > 1) {
     setError(error, kMoreThanOneTable);
-    diagnostics.addAboutDocument(kMoreThanOneTable, statement.tables()[1].name, 1);
+    diagnostics.addAboutTable(kMoreThanOneTable, 1);
     return false;
   }
   std::vector<KQDiagnostic> inDocument;
@@ -66,13 +66,13 @@ bool readProcedure(const kq_utf8string& text, std::vector<KQDataQueryLanguage::C
   if (!KQStoredProcedure::parse(name, procedure, &readerError,
                                 diagnostics.list() != nullptr ? &inDocument : nullptr)) {
     setError(error, kUnreadableProcedure);
-    diagnostics.addAboutDocument(kUnreadableProcedure, name, 0);
-    diagnostics.addFromDocument(inDocument, name);
+    diagnostics.addAboutTable(kUnreadableProcedure, 0);
+    diagnostics.addFromTable(inDocument, 0, name);
     return false;
   }
   if (!procedure.isValid()) {
     setError(error, kInvalidProcedure);
-    diagnostics.addAboutDocument(kInvalidProcedure, name, 0);
+    diagnostics.addAboutTable(kInvalidProcedure, 0);
     return false;
   }
   procedure.nbCustomParams(countCustomParameters(procedure));
