@@ -104,10 +104,6 @@ const std::vector<Group>& groups() {
   return kGroups;
 }
 
-}  // namespace
-
-namespace {
-
 // The spellings of the codes for which shifted(code) holds.
 template <typename Shifted>
 std::vector<kq_utf8string> spell(Shifted shifted) {

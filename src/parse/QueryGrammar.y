@@ -8,6 +8,10 @@
  * 18 shift/reduce and 58 reduce/reduce conflicts; a test runs bison on this
  * file and fails when the counts change.
  *
+ * A second parser is generated from this file, with lookahead correction
+ * and its own prefix, to list a syntax error's expected tokens (the end of
+ * the file; KQDQL_EXPECTED_TOKENS_PARSER is defined for it).
+ *
  * The actions only fill the statement through the QueryParser, whose
  * operations take over the token texts passed to them; the four
  * trailing clauses are read in full but stop the parse as soon as one is

@@ -11,7 +11,7 @@
 namespace kqdql {
 
 struct ScannedToken {
-  int code;  // as nextToken gives it; the last one is 0 or -1
+  int code;  // as nextToken gives it; at the end of the text 0 or -1
   ErrorPlace place;
 };
 

@@ -5,6 +5,10 @@
  * tokens as QueryGrammar.y, from the same scanner, and is free of
  * conflicts: bison refuses to generate it otherwise (%expect 0).
  *
+ * A second parser is generated from this file, with lookahead correction
+ * and its own prefix, to list a syntax error's expected tokens (the end of
+ * the file; KQDQL_EXPECTED_TOKENS_PARSER is defined for it).
+ *
  * Nothing here keeps a token's text: every token, and every rule whose
  * text matters, has its place in the scanned text as its value (from the
  * first byte of its first token to the end of its last: SPAN), and the
