@@ -10,6 +10,7 @@
 
 #include "KQDataQueryLanguage.h"
 #include "cases.h"
+#include "growth_workloads.h"
 #include "workloads.h"
 
 namespace kqdql::bench {
@@ -62,6 +63,12 @@ std::string danglingConditionQuery(std::size_t count) {
   return text + "x y";
 }
 
+// count distinct documents in the FROM list, and a comma after the last:
+// the error follows everything the lifting did.
+std::string danglingDocumentsQuery(std::size_t count) {
+  return distinctDocumentsQuery(count) + ",";
+}
+
 PreparedCase tokenizeCase(const std::string& query) {
   auto text = std::make_shared<const kq_utf8string>(query);
   auto tokens = std::make_shared<std::vector<KQToken>>();
@@ -92,6 +99,7 @@ void addDiagnosticCases(std::vector<Case>& cases) {
   } growing[] = {
       {"dangling_comma", danglingCommaQuery},
       {"dangling_condition", danglingConditionQuery},
+      {"dangling_documents", danglingDocumentsQuery},
   };
   for (const auto& family : growing) {
     for (std::size_t size = 1000; size <= 100000; size *= 10) {
