@@ -362,8 +362,10 @@ class KQDQL_API KQDataQueryLanguage {
                                         KQStoredProcedure& procedure,
                                         kq_utf8string* error = nullptr);
   /// The same, and when diagnostics is given, on failure: the parse's
-  /// diagnostics, or for a document that does not read, one for the
-  /// document's span followed by the XML reader's own, placed in text.
+  /// diagnostics, or one for the check that failed, placed in text. A
+  /// check about a table is placed at that FROM item's name (a document
+  /// whole); for a document that does not read, the XML reader's own
+  /// follow, each at its offset inside that item.
   static bool getStoredProcedureDQLSpec(const kq_utf8string& text, std::vector<Column>& columns,
                                         KQStoredProcedure& procedure, kq_utf8string* error,
                                         std::vector<KQDiagnostic>* diagnostics);

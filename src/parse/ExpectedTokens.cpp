@@ -1,5 +1,6 @@
 #include "parse/ExpectedTokens.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -12,27 +13,25 @@ namespace kqdql {
 
 namespace {
 
-// Gives the parser the codes of a prefix, then one candidate; notes when
-// the parser asks for more.
+// A code no token of the grammar has.
+constexpr int kNoToken = 1;
+
+// Gives the parser the codes of the tokens before the offending one, then
+// one that no grammar takes, at which the parser stops, then the end of
+// the text, at which its error recovery ends.
 class ReplaySource final : public QueryTokenSource {
  public:
-  ReplaySource(const std::vector<ScannedToken>& tokens, std::size_t at, int candidate) noexcept
-      : tokens_(tokens), at_(at), candidate_(candidate) {}
+  ReplaySource(const std::vector<ScannedToken>& tokens, std::size_t at) noexcept
+      : tokens_(tokens), at_(at) {}
 
   int nextToken(char** value) override {
-    if (next_ > at_) {
-      askedBeyond_ = true;
-      return TokenEndOfInput;
-    }
-    const int code = next_ < at_ ? tokens_[next_].code : candidate_;
-    ++next_;
+    if (next_ >= at_) return next_++ == at_ ? kNoToken : TokenEndOfInput;
+    const int code = tokens_[next_++].code;
     if (code >= TokenIdentifier && code <= TokenDoubleQuotedText) *value = copy("x");
     return code;
   }
   int reportError(const char*) override { return TokenError; }
   const char* errorText() override { return ""; }
-
-  bool askedBeyond() const noexcept { return askedBeyond_; }
 
  private:
   static char* copy(const char* text) {
@@ -44,9 +43,7 @@ class ReplaySource final : public QueryTokenSource {
 
   const std::vector<ScannedToken>& tokens_;
   std::size_t at_;
-  int candidate_;
   std::size_t next_ = 0;
-  bool askedBeyond_ = false;
 };
 
 struct Spelling {
@@ -107,18 +104,6 @@ const std::vector<Group>& groups() {
   return kGroups;
 }
 
-}  // namespace
-
-bool parserShifts(const std::vector<ScannedToken>& tokens, std::size_t at, int code) {
-  ReplaySource source(tokens, at, code);
-  KQDataQueryLanguage scratch;
-  QueryParser parser(&source, &scratch);
-  const bool accepted = parser.parse();
-  return code == TokenEndOfInput ? accepted : source.askedBeyond();
-}
-
-namespace {
-
 // The spellings of the codes for which shifted(code) holds.
 template <typename Shifted>
 std::vector<kq_utf8string> spell(Shifted shifted) {
@@ -140,7 +125,17 @@ std::vector<kq_utf8string> spell(Shifted shifted) {
 }  // namespace
 
 std::vector<kq_utf8string> expectedTokens(const std::vector<ScannedToken>& tokens, std::size_t at) {
-  return spell([&](int code) { return parserShifts(tokens, at, code); });
+  // One run of the prefix: the parser lists what it would take there.
+  ReplaySource source(tokens, at);
+  KQDataQueryLanguage scratch;
+  QueryParser parser(&source, &scratch);
+  parser.listExpectedTokens();
+  parser.parse();
+  // It meets the syntax error the parse met, unless memory ran out first.
+  const std::vector<int>* codes = parser.expectedCodes();
+  if (codes == nullptr) throw std::bad_alloc();
+  return spell(
+      [&](int code) { return std::find(codes->begin(), codes->end(), code) != codes->end(); });
 }
 
 std::vector<kq_utf8string> spellTokens(const std::function<bool(int)>& shifted) {

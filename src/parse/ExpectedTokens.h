@@ -1,12 +1,12 @@
 // ExpectedTokens: what could have stood in place of the token a syntax
 // error stopped at.
 //
-// The parser is run again on the tokens before it, followed by each
-// candidate in turn, into a statement of its own; a candidate counts when
-// the parser shifts it, which it shows by asking for the token after it
-// (or, for the end of the text, by accepting). That uses the generated
-// tables as they are, conflicts and error rules included, at the cost of
-// a fixed number of parses of the prefix, and only for a diagnostic.
+// The parser is run once more on the tokens before it, as the parser
+// generated from the same grammar with lookahead correction, which stops
+// in the state the offending token was read in and tries each token from
+// there (see QueryGrammar.y): exactly the tokens the parser would go on
+// after, its conflicts, default reductions and refused clauses included,
+// at the cost of one parse of the prefix, and only for a diagnostic.
 #ifndef KQDQL_PARSE_EXPECTEDTOKENS_H
 #define KQDQL_PARSE_EXPECTEDTOKENS_H
 
@@ -26,11 +26,8 @@ namespace kqdql {
 std::vector<kq_utf8string> expectedTokens(const std::vector<ScannedToken>& tokens, std::size_t at);
 
 // The same spellings, for another parser: shifted(code) tells whether it
-// would shift the token of code there.
+// would take the token of code there.
 std::vector<kq_utf8string> spellTokens(const std::function<bool(int)>& shifted);
-
-// Whether the parser shifts code after the first at tokens.
-bool parserShifts(const std::vector<ScannedToken>& tokens, std::size_t at, int code);
 
 }  // namespace kqdql
 

@@ -1,5 +1,7 @@
 #include "parse/ParseFailure.h"
 
+#include <algorithm>
+
 #include "parse/ExpectedTokens.h"
 #include "parse/QueryTokenSource.h"
 #include "parse/ScanTextMap.h"
@@ -62,8 +64,13 @@ void reportParseFailure(std::string_view text, const std::vector<DocumentSpan>& 
   if (diagnostics == nullptr) return;
   // The scanner is gone with its text: both are made again, only here.
   const ScanBuffer scanText = makeScanText(text, documents);
+  // The tokens as far as the last lookahead an error stands at.
+  std::size_t lastLookahead = 0;
+  for (const ErrorLines::Line& line : errors.lines()) {
+    lastLookahead = std::max(lastLookahead, line.place.offset);
+  }
   const std::vector<ScannedToken> tokens =
-      scanTokens(std::string_view(scanText.data(), scanText.length()));
+      scanTokens(std::string_view(scanText.data(), scanText.length()), lastLookahead);
   TextPositions positions(text);
   for (const ErrorLines::Line& line : errors.lines()) {
     const std::string_view message = errors.message(line);

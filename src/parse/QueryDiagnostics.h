@@ -3,12 +3,14 @@
 #ifndef KQDQL_PARSE_QUERYDIAGNOSTICS_H
 #define KQDQL_PARSE_QUERYDIAGNOSTICS_H
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
 #include "KQDiagnostic.h"
 #include "kq_utf8string.h"
-#include "parse/StoredProcedureSpecs.h"
+#include "parse/ScanTextMap.h"
+#include "parse/TablePlaces.h"
 #include "parse/TextPositions.h"
 
 namespace kqdql {
@@ -26,45 +28,54 @@ class QueryDiagnostics {
       diagnostics_->push_back(diagnosticAt(text_, offset, length, message));
     }
   }
-  // The same about the document whose text is the table's name, or the
-  // document index when none has it (the name is an ordinary one).
-  void addAboutDocument(const char* message, const kq_utf8string& name, std::size_t index) {
+  // The same about the table at index of the FROM list, placed at its
+  // name (for a document, the document).
+  void addAboutTable(const char* message, std::size_t index) {
     if (diagnostics_ == nullptr) return;
-    const DocumentSpan span = document(name, index);
-    add(message, span.offset, span.length);
+    const ScanTextMap::Range place = tablePlace(index);
+    add(message, place.offset, place.length);
   }
-  // The reader's diagnostics of a document, moved into the query's text.
-  // A name that is no document of the text (an ordinary table name) has
-  // no place of its own: its diagnostics go to the first document's span.
-  void addFromDocument(const std::vector<KQDiagnostic>& inDocument, const kq_utf8string& name) {
+  // The reader's diagnostics of the table at index, whose name is name,
+  // placed at the reader's offset inside the table's name; where the name
+  // is not written as it reads (a quoted text with escapes), at the name.
+  void addFromTable(const std::vector<KQDiagnostic>& inName, std::size_t index,
+                    const kq_utf8string& name) {
     if (diagnostics_ == nullptr) return;
-    bool found = false;
-    const DocumentSpan span = document(name, 0, &found);
-    for (const KQDiagnostic& diagnostic : inDocument) {
-      if (found) {
-        add(diagnostic.message.c_str(), span.offset + diagnostic.offset, diagnostic.length);
+    const ScanTextMap::Range place = tablePlace(index);
+    const std::string_view read(name.data(), name.length());
+    std::size_t start = place.offset;
+    bool inside = text_.substr(place.offset, place.length) == read;
+    if (!inside && place.length == read.size() + 2 &&
+        text_.substr(place.offset + 1, read.size()) == read) {
+      start = place.offset + 1;  // inside the quotes
+      inside = true;
+    }
+    for (const KQDiagnostic& diagnostic : inName) {
+      if (inside && diagnostic.offset <= read.size()) {
+        add(diagnostic.message.c_str(), start + diagnostic.offset,
+            std::min(diagnostic.length, read.size() - diagnostic.offset));
       } else {
-        add(diagnostic.message.c_str(), span.offset, span.length);
+        add(diagnostic.message.c_str(), place.offset, place.length);
       }
     }
   }
 
  private:
-  DocumentSpan document(const kq_utf8string& name, std::size_t index, bool* found = nullptr) const {
-    std::vector<DocumentSpan> documents;
-    findStoredProcedureSpecs(text_, documents);
-    for (const DocumentSpan& span : documents) {
-      if (text_.substr(span.offset, span.length) == std::string_view(name.data(), name.length())) {
-        if (found != nullptr) *found = true;
-        return span;
-      }
+  // The place of the table at index; the whole text when the FROM list
+  // has no such table.
+  ScanTextMap::Range tablePlace(std::size_t index) {
+    if (!tablesFound_) {
+      tables_ = tablePlaces(text_);
+      tablesFound_ = true;
     }
-    if (index < documents.size()) return documents[index];
+    if (index < tables_.size()) return tables_[index];
     return {0, text_.size()};
   }
 
   std::string_view text_;
   std::vector<KQDiagnostic>* diagnostics_;
+  bool tablesFound_ = false;
+  std::vector<ScanTextMap::Range> tables_;
 };
 
 }  // namespace kqdql

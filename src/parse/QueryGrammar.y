@@ -8,6 +8,10 @@
  * 18 shift/reduce and 58 reduce/reduce conflicts; a test runs bison on this
  * file and fails when the counts change.
  *
+ * A second parser is generated from this file, with lookahead correction
+ * and its own prefix, to list a syntax error's expected tokens (the end of
+ * the file; KQDQL_EXPECTED_TOKENS_PARSER is defined for it).
+ *
  * The actions only fill the statement through the QueryParser, whose
  * operations take over the token texts passed to them; the four
  * trailing clauses are read in full but stop the parse as soon as one is
@@ -25,18 +29,23 @@ class QueryParser;
 }
 
 %code {
+#include <cstddef>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "parse/QueryParser.h"
 
 namespace {
 
-int kqdql_yylex(KQDQL_YYSTYPE* value, kqdql::QueryParser* parser) {
+// Named as the driver calls them: the parser that lists expected tokens
+// is generated from this file too, under another prefix.
+int yylex(YYSTYPE* value, kqdql::QueryParser* parser) {
   return parser->nextToken(&value->text);
 }
 
 // Bison's two messages become the parser's own.
-void kqdql_yyerror(kqdql::QueryParser* parser, const char* message) {
+void yyerror(kqdql::QueryParser* parser, const char* message) {
   const bool overflow = message[0] == 'm';  // "memory exhausted"
   parser->reportError(overflow ? "parser stack overflow" : "parse error");
 }
@@ -48,8 +57,18 @@ void kqdql_yyerror(kqdql::QueryParser* parser, const char* message) {
 // tells memory exhaustion apart from a stack overflow.
 #define YYINITDEPTH 200
 #define YYMAXDEPTH 10000
+#ifndef KQDQL_EXPECTED_TOKENS_PARSER
 #define YYMALLOC(bytes) parser->allocateStack(bytes)
+#else
+// Lookahead correction keeps a stack of its own, allocated where no
+// parser is at hand; the listing parser tells its own exhaustion apart.
+#define YYMALLOC std::malloc
+#endif
 #define YYFREE std::free
+#ifdef KQDQL_EXPECTED_TOKENS_PARSER
+// The driver's own list of expected tokens is not used: see the end.
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
 
 // Stops the parse with message.
 #define STOP(message)              \
@@ -364,4 +383,114 @@ sort_direction
 
 %%
 
-int kqdql::runQueryParser(kqdql::QueryParser* parser) { return kqdql_yyparse(parser); }
+#ifndef KQDQL_EXPECTED_TOKENS_PARSER
+
+int kqdql::runQueryParser(kqdql::QueryParser* parser) { return yyparse(parser); }
+
+#else
+
+/* ---- The parser that lists expected tokens ---------------------------- */
+
+/* Generated with lookahead correction, it reports a syntax error in the
+ * state in which the offending token was read, before any reduction it
+ * would bring about. From there each token is tried the way the driver
+ * would take it, on a copy of the top of the state stack, without
+ * running any action: a token counts when it is shifted and the parser
+ * then asks for the token after it (for the end of the text: when the
+ * text is accepted). The actions matter only where they stop the parse,
+ * which the refused clauses do whatever their values. */
+
+namespace {
+
+// The rules whose action stops the parse on any values: a clause that is
+// not empty. The error rules stop too, but are reached only after an
+// error, which already counts against the token.
+bool stopsParse(int rule) {
+  const int symbol = yyr1[rule];
+  const bool clause = symbol == YYSYMBOL_where_clause || symbol == YYSYMBOL_group_by_clause ||
+                      symbol == YYSYMBOL_having_clause || symbol == YYSYMBOL_order_by_clause;
+  return clause && yyr2[rule] > 0;
+}
+
+// The driver's state stack from top, its depth entries deep, with the
+// states pushed above it while one token is tried.
+class TrialStack {
+ public:
+  TrialStack(const yy_state_t* top, std::ptrdiff_t depth) : top_(top), depth_(depth) {}
+
+  int state() const { return pushed_.empty() ? *top_ : pushed_.back(); }
+  void pop(int count) {
+    for (; count > 0 && !pushed_.empty(); --count) pushed_.pop_back();
+    top_ -= count;
+    depth_ -= count;
+  }
+  // False when the push fills the stacks' last entry: the driver reports
+  // an overflow there.
+  bool push(int state) {
+    pushed_.push_back(static_cast<yy_state_t>(state));
+    return depth_ + static_cast<std::ptrdiff_t>(pushed_.size()) < YYMAXDEPTH;
+  }
+
+ private:
+  const yy_state_t* top_;
+  std::ptrdiff_t depth_;
+  std::vector<yy_state_t> pushed_;
+};
+
+// Whether the driver, in the states of stack and with token read, goes on
+// after it.
+bool takes(TrialStack stack, yysymbol_kind_t token) {
+  bool shifted = false;
+  for (;;) {
+    const int state = stack.state();
+    if (shifted && state == YYFINAL) return true;  // accepted
+    int rule = 0;
+    int action = yypact[state];
+    if (yypact_value_is_default(action)) {
+      rule = yydefact[state];  // taken without a lookahead
+    } else if (shifted) {
+      return true;  // it asks for the next token
+    } else if ((action += token) < 0 || YYLAST < action || yycheck[action] != token) {
+      rule = yydefact[state];
+    } else if ((action = yytable[action]) > 0) {
+      if (!stack.push(action)) return false;
+      shifted = true;
+      continue;
+    } else if (!yytable_value_is_error(action)) {
+      rule = -action;
+    }
+    if (rule == 0 || stopsParse(rule)) return false;
+    stack.pop(yyr2[rule]);
+    const int symbol = yyr1[rule] - YYNTOKENS;
+    const int at = yypgoto[symbol] + stack.state();
+    const int next =
+        0 <= at && at <= YYLAST && yycheck[at] == stack.state() ? yytable[at] : yydefgoto[symbol];
+    if (!stack.push(next)) return false;
+  }
+}
+
+}  // namespace
+
+// Lists the codes of the tokens taken in place of the offending one.
+static int yyreport_syntax_error(const yypcontext_t* context, kqdql::QueryParser* parser) {
+  // The start state is the stack's bottom and is never entered again.
+  std::ptrdiff_t depth = 1;
+  for (const yy_state_t* state = context->yyssp; *state != 0; --state) ++depth;
+  try {
+    std::vector<int> codes;
+    for (int code = 0; code <= YYMAXUTOK; ++code) {
+      const yysymbol_kind_t token = YYTRANSLATE(code);
+      if (token == YYSYMBOL_YYUNDEF || token == YYSYMBOL_YYerror) continue;
+      if (takes(TrialStack(context->yyssp, depth), token)) codes.push_back(code);
+    }
+    parser->setExpected(std::move(codes));
+  } catch (...) {
+    parser->failForMemory();
+    return 2;  // the driver stops at once
+  }
+  return 0;
+}
+
+int kqdql::runExpectedTokensParser(kqdql::QueryParser* parser) { return yyparse(parser); }
+
+#endif

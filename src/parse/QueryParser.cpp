@@ -17,7 +17,7 @@ bool QueryParser::parse() {
   endSeen_ = false;
   lookahead_ = TokenEndOfInput;
   columnsSized_ = tablesSized_ = false;
-  const int result = runQueryParser(this);
+  const int result = listExpected_ ? runExpectedTokensParser(this) : runQueryParser(this);
   if (failure_) {
     target_->clear();
     std::rethrow_exception(failure_);
@@ -52,9 +52,11 @@ void QueryParser::reportError(const char* message) noexcept {
 
 void* QueryParser::allocateStack(std::size_t bytes) noexcept {
   void* storage = std::malloc(bytes);
-  if (storage == nullptr) fail(std::make_exception_ptr(std::bad_alloc()));
+  if (storage == nullptr) failForMemory();
   return storage;
 }
+
+void QueryParser::failForMemory() noexcept { fail(std::make_exception_ptr(std::bad_alloc())); }
 
 void QueryParser::fail(std::exception_ptr failure) noexcept {
   // The first failure is the one passed on.

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "KQDataQueryLanguage.h"
@@ -39,6 +40,13 @@ class QueryParser {
   // or by the statement) stops the parse, is passed on once the parser's
   // own storage has been released, and leaves the target cleared.
   bool parse();
+  // Makes parse() run the parser that, at a syntax error, lists the codes
+  // of the tokens it would have taken in place of the offending one.
+  void listExpectedTokens() noexcept { listExpected_ = true; }
+  // That list, once the parser has stopped at a syntax error; else null.
+  const std::vector<int>* expectedCodes() const noexcept {
+    return expectedListed_ ? &expected_ : nullptr;
+  }
   // The token source's error text, or null without a source.
   const char* errorText() const { return source_ != nullptr ? source_->errorText() : nullptr; }
 
@@ -86,6 +94,13 @@ class QueryParser {
   void reportError(const char* message) noexcept;
   // The parser stacks' storage once they outgrow their first room.
   void* allocateStack(std::size_t bytes) noexcept;
+  // Memory ran out in the driver's own work: parse() raises it.
+  void failForMemory() noexcept;
+  // The listing parser's list, at its syntax error.
+  void setExpected(std::vector<int> codes) noexcept {
+    expected_ = std::move(codes);
+    expectedListed_ = true;
+  }
 
  private:
   void fail(std::exception_ptr failure) noexcept;
@@ -106,6 +121,9 @@ class QueryParser {
   int lookahead_ = TokenEndOfInput;  // the code nextToken gave last
   bool columnsSized_ = false;
   bool tablesSized_ = false;
+  bool listExpected_ = false;
+  bool expectedListed_ = false;
+  std::vector<int> expected_;
 };
 
 template <typename Item>
@@ -141,6 +159,9 @@ bool QueryParser::append(std::vector<Item>& items, bool& sized, char* name, char
 // The generated driver: 0 when the text is accepted, 1 when the parse
 // stopped at an error, 2 when the stacks overflowed.
 int runQueryParser(QueryParser* parser);
+// The same grammar's parser that lists expected tokens (see
+// listExpectedTokens).
+int runExpectedTokensParser(QueryParser* parser);
 
 }  // namespace kqdql
 

@@ -7,7 +7,7 @@
 
 namespace kqdql {
 
-std::vector<ScannedToken> scanTokens(std::string_view text) {
+std::vector<ScannedToken> scanTokens(std::string_view text, std::size_t until) {
   std::vector<ScannedToken> tokens;
   QueryScanner scanner(text.data(), text.size());
   for (;;) {
@@ -15,7 +15,7 @@ std::vector<ScannedToken> scanTokens(std::string_view text) {
     const int code = scanner.nextToken(&value);
     std::free(value);
     tokens.push_back({code, scanner.lastTokenPlace()});
-    if (code <= 0) return tokens;
+    if (code <= 0 || tokens.back().place.offset >= until) return tokens;
   }
 }
 

@@ -11,13 +11,16 @@
 namespace kqdql {
 
 struct ScannedToken {
-  int code;  // as nextToken gives it; the last one is 0 or -1
+  int code;  // as nextToken gives it; at the end of the text 0 or -1
   ErrorPlace place;
 };
 
 // Every token of text up to the end of the input or the first scanner
-// error, which ends the list.
-std::vector<ScannedToken> scanTokens(std::string_view text);
+// error, which ends the list; or, when that comes first, up to the first
+// token that starts at or after until, which ends it: a parse that
+// stopped early needs no more of a long text.
+std::vector<ScannedToken> scanTokens(std::string_view text,
+                                     std::size_t until = std::string_view::npos);
 
 // The index of the first token that starts at or after offset.
 std::size_t tokenAt(const std::vector<ScannedToken>& tokens, std::size_t offset) noexcept;

@@ -1,5 +1,7 @@
 // KQDataQueryLanguage::parseStatement: the way from DQL text to a whole
 // statement, every clause included.
+#include <algorithm>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -39,18 +41,20 @@ struct Reading {
   }
 };
 
-// The tokens that could have stood in place of the token at index token
-// (placed at place): the parser is run again on the tokens before it,
-// then each candidate.
-std::vector<kq_utf8string> expectedTokens(const Reading& reading, std::size_t token,
-                                          kqdql::TextSpan place) {
-  return kqdql::spellTokens([&](int candidate) {
-    kqdql::QueryScanner scanner(kqdql::makeScanText(reading.text, reading.documents));
-    KQDataQueryLanguage scratch;
-    kqdql::StatementParser parser(scanner, reading.map, reading.text, scratch);
-    parser.replayWith(token, candidate, place);
-    const bool accepted = parser.parse();
-    return candidate == kqdql::TokenEndOfInput ? accepted : parser.candidateShifted();
+// The tokens that could have stood in place of the one a syntax error
+// stopped at: the text is parsed again by the parser that lists them,
+// which stops at the same token.
+std::vector<kq_utf8string> expectedTokens(const Reading& reading) {
+  kqdql::QueryScanner scanner(kqdql::makeScanText(reading.text, reading.documents));
+  KQDataQueryLanguage scratch;
+  kqdql::StatementParser parser(scanner, reading.map, reading.text, scratch);
+  parser.listExpectedTokens();
+  parser.parse();
+  // It meets the syntax error the parse met, unless memory ran out first.
+  const kqdql::StatementParser::Error* error = parser.error();
+  if (error == nullptr || !error->syntax) throw std::bad_alloc();
+  return kqdql::spellTokens([&](int code) {
+    return std::find(error->expected.begin(), error->expected.end(), code) != error->expected.end();
   });
 }
 
@@ -119,7 +123,7 @@ bool KQDataQueryLanguage::parseStatement(const kq_utf8string& text, KQDataQueryL
     } else if (const kqdql::StatementParser::Error* refusal = parser.error()) {
       std::vector<kq_utf8string> expected;
       if (refusal->syntax && diagnostics != nullptr) {
-        expected = expectedTokens(reading, refusal->token, refusal->place);
+        expected = expectedTokens(reading);
       }
       report(bytes, {refusal->message, parser.callerRange(refusal->place)}, error, diagnostics,
              std::move(expected));

@@ -5,6 +5,10 @@
  * tokens as QueryGrammar.y, from the same scanner, and is free of
  * conflicts: bison refuses to generate it otherwise (%expect 0).
  *
+ * A second parser is generated from this file, with lookahead correction
+ * and its own prefix, to list a syntax error's expected tokens (the end of
+ * the file; KQDQL_EXPECTED_TOKENS_PARSER is defined for it).
+ *
  * Nothing here keeps a token's text: every token, and every rule whose
  * text matters, has its place in the scanned text as its value (from the
  * first byte of its first token to the end of its last: SPAN), and the
@@ -24,19 +28,23 @@ class StatementParser;
 }
 
 %code {
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 #include "parse/StatementParser.h"
 
 namespace {
 
-int kqdql_st_yylex(KQDQL_ST_YYSTYPE* value, kqdql::StatementParser* parser) {
+// Named as the driver calls them: the parser that lists expected tokens
+// is generated from this file too, under another prefix.
+int yylex(YYSTYPE* value, kqdql::StatementParser* parser) {
   return parser->nextToken(&value->span);
 }
 
 // Only the driver's own trouble arrives here: the stacks outgrew their
 // limit, or their storage could not be had.
-void kqdql_st_yyerror(kqdql::StatementParser* parser, const char*) {
+void yyerror(kqdql::StatementParser* parser, const char*) {
   parser->reportStackOverflow();
 }
 
@@ -45,7 +53,8 @@ void kqdql_st_yyerror(kqdql::StatementParser* parser, const char*) {
 // The place from the start of first to the end of last.
 #define SPAN(first, last) (kqdql::TextSpan{(first).begin, (last).end})
 
-// The driver's list of expected tokens is not used (see the end).
+// The driver's list of expected tokens is used only by the parser that
+// lists them (see the end).
 #pragma GCC diagnostic ignored "-Wunused-function"
 
 #define YYINITDEPTH 200
@@ -328,13 +337,38 @@ sort_direction
 
 %%
 
-// A syntax error, at the token read last. The tokens that could have
-// stood there are worked out afterwards, and only when asked for (see
-// StatementParser): the driver's own list is inexact, its tables taking
-// default reductions before they detect an error.
-static int yyreport_syntax_error(const yypcontext_t*, kqdql::StatementParser* parser) {
-  parser->reportSyntaxError();
+// A syntax error, at the token read last.
+//
+// The parser that lists expected tokens is generated from this file with
+// lookahead correction: it reports the error in the state the offending
+// token was read in, before any reduction that token would bring about,
+// so the driver's list is exact there. The parse itself runs without it,
+// since those reductions may refuse what stands before the token (AND
+// and OR mixed, an empty name), and that refusal is the message.
+static int yyreport_syntax_error(const yypcontext_t* context, kqdql::StatementParser* parser) {
+  int expected[YYMAXUTOK + 1];
+  int count = 0;
+#ifdef KQDQL_EXPECTED_TOKENS_PARSER
+  yysymbol_kind_t kinds[YYNTOKENS];
+  const int kindCount = yypcontext_expected_tokens(context, kinds, YYNTOKENS);
+  if (kindCount < 0) return 2;  // out of memory: the driver stops
+  // BETWEEN after a term is listed too: the grammar reads it there, and
+  // answers it with its own message, which says what to write instead.
+  for (int code = 0; code <= YYMAXUTOK; ++code) {
+    const yysymbol_kind_t kind = YYTRANSLATE(code);
+    if (kind != YYSYMBOL_YYUNDEF && std::find(kinds, kinds + kindCount, kind) != kinds + kindCount) {
+      expected[count++] = code;
+    }
+  }
+#else
+  static_cast<void>(context);
+#endif
+  parser->reportSyntaxError(expected, static_cast<std::size_t>(count));
   return 0;
 }
 
-int kqdql::runStatementParser(kqdql::StatementParser* parser) { return kqdql_st_yyparse(parser); }
+#ifndef KQDQL_EXPECTED_TOKENS_PARSER
+int kqdql::runStatementParser(kqdql::StatementParser* parser) { return yyparse(parser); }
+#else
+int kqdql::runExpectedTokensParser(kqdql::StatementParser* parser) { return yyparse(parser); }
+#endif

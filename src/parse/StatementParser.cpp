@@ -45,7 +45,7 @@ std::string shownToken(std::string_view token) {
 }  // namespace
 
 bool StatementParser::parse() {
-  const int result = runStatementParser(this);
+  const int result = listExpected_ ? runExpectedTokensParser(this) : runStatementParser(this);
   if (failure_) {
     target_.clear();
     std::rethrow_exception(failure_);
@@ -61,16 +61,6 @@ int StatementParser::nextToken(TextSpan* place) noexcept {
 }
 
 int StatementParser::readToken(TextSpan* place) noexcept {
-  if (replaying_ && tokensGiven_ >= replayTokens_) {
-    if (tokensGiven_++ == replayTokens_) {
-      *place = candidatePlace_;
-      return candidate_;
-    }
-    candidateShifted_ = true;
-    *place = {candidatePlace_.end, candidatePlace_.end};
-    return TokenEndOfInput;
-  }
-  ++tokensGiven_;
   if (commaPending_) {
     commaPending_ = false;
     *place = {pendingCommaAt_, pendingCommaAt_ + 1};
@@ -230,7 +220,7 @@ void StatementParser::refuseBetween(TextSpan place) noexcept {
   refuse("BETWEEN is not supported: write two comparisons joined by AND", place);
 }
 
-void StatementParser::reportSyntaxError() noexcept {
+void StatementParser::reportSyntaxError(const int* expected, std::size_t count) noexcept {
   const TextSpan place = lastPlace_;
   if (failure_ || !error_.message.empty()) return;
   try {
@@ -245,7 +235,7 @@ void StatementParser::reportSyntaxError() noexcept {
     }
     refuse(message.c_str(), place);
     error_.syntax = true;
-    error_.token = tokensGiven_ - 1;
+    error_.expected.assign(expected, expected + count);
   } catch (...) {
     fail(std::current_exception());
   }

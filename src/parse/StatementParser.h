@@ -26,12 +26,13 @@ namespace kqdql {
 class StatementParser {
  public:
   // An error: its message and its place in the scanned text; for a
-  // syntax error, the index of the token it stopped at.
+  // syntax error, the codes of the tokens that could have stood there
+  // when they were listed (see listExpectedTokens).
   struct Error {
     std::string message;
     TextSpan place{};
     bool syntax = false;
-    std::size_t token = 0;
+    std::vector<int> expected;
   };
 
   // All four are borrowed. callerText is what the scanned text was made
@@ -49,17 +50,9 @@ class StatementParser {
   bool parse();
   // The parser's own error, when it refused the text.
   const Error* error() const noexcept { return error_.message.empty() ? nullptr : &error_; }
-  // Makes parse() read only the first tokens tokens of the text, then the
-  // token of code candidate, placed at place, then the end of the text.
-  void replayWith(std::size_t tokens, int candidate, TextSpan place) noexcept {
-    replaying_ = true;
-    replayTokens_ = tokens;
-    candidate_ = candidate;
-    candidatePlace_ = place;
-  }
-  // After such a parse: whether the parser shifted the candidate (it then
-  // asked for the token after it).
-  bool candidateShifted() const noexcept { return candidateShifted_; }
+  // Makes parse() run the parser that lists, at a syntax error, the
+  // tokens that could have stood in place of the offending one.
+  void listExpectedTokens() noexcept { listExpected_ = true; }
   // The caller's range for a place in the scanned text.
   ScanTextMap::Range callerRange(TextSpan place) const noexcept {
     return map_.toCaller(place.begin, place.end - place.begin);
@@ -91,8 +84,9 @@ class StatementParser {
   int group(int inner, TextSpan place) noexcept;
   void refuseNullTestWithoutOperand(TextSpan place) noexcept;
   void refuseBetween(TextSpan place) noexcept;
-  // At the token read last.
-  void reportSyntaxError() noexcept;
+  // At the token read last; count codes of tokens that could have stood
+  // there.
+  void reportSyntaxError(const int* expected, std::size_t count) noexcept;
   void reportStackOverflow() noexcept;
 
  private:
@@ -131,17 +125,14 @@ class StatementParser {
   // The comma of a number that ends in one, given as a token of its own.
   bool commaPending_ = false;
   std::size_t pendingCommaAt_ = 0;
-  std::size_t tokensGiven_ = 0;
-  bool replaying_ = false;
-  std::size_t replayTokens_ = 0;
-  int candidate_ = 0;
-  TextSpan candidatePlace_{};
-  bool candidateShifted_ = false;
+  bool listExpected_ = false;
 };
 
 // The generated driver: 0 when the text is accepted, 1 when the parse
 // stopped at an error, 2 when the stacks overflowed.
 int runStatementParser(StatementParser* parser);
+// The same grammar's parser that lists expected tokens.
+int runExpectedTokensParser(StatementParser* parser);
 
 }  // namespace kqdql
 

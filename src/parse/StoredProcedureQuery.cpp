@@ -62,7 +62,7 @@ bool readProcedure(const kq_utf8string& text, std::vector<KQDataQueryLanguage::C
   const kq_utf8string& name = statement.tables().front().name;
   if (statement.tables().size() > 1) {
     setError(error, kMoreThanOneTable);
-    diagnostics.addAboutDocument(kMoreThanOneTable, statement.tables()[1].name, 1);
+    diagnostics.addAboutTable(kMoreThanOneTable, 1);
     return false;
   }
   std::vector<KQDiagnostic> inDocument;
@@ -72,13 +72,13 @@ bool readProcedure(const kq_utf8string& text, std::vector<KQDataQueryLanguage::C
     // The reader's fixed reason for exhaustion is not the document's fault.
     if (readerError.str() == kqdql::kOutOfMemory) throw std::bad_alloc();
     setError(error, kUnreadableProcedure);
-    diagnostics.addAboutDocument(kUnreadableProcedure, name, 0);
-    diagnostics.addFromDocument(inDocument, name);
+    diagnostics.addAboutTable(kUnreadableProcedure, 0);
+    diagnostics.addFromTable(inDocument, 0, name);
     return false;
   }
   if (!procedure.isValid()) {
     setError(error, kInvalidProcedure);
-    diagnostics.addAboutDocument(kInvalidProcedure, name, 0);
+    diagnostics.addAboutTable(kInvalidProcedure, 0);
     return false;
   }
   procedure.nbCustomParams(countCustomParameters(procedure));

@@ -107,7 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "SELECT a.b.c FROM t", "SELECT a FROM t WHERE b NOT = 1",
                       "SELECT a FROM t WHERE b IS 1", "(SELECT a FROM t", "SELECT a FROM t ; x",
                       "SELECT a FROM t WHERE b BETWEEN 1 OR", "SELECT a FROM t ORDER BY , 1",
-                      "a b c", "SELECT a AS FROM t", "SELECT (a FROM t"));
+                      "a b c", "SELECT a AS FROM t", "SELECT (a FROM t",
+                      // A refused clause stops the parse before any token
+                      // after it is taken.
+                      "SELECT a FROM t WHERE FROM", "(SELECT a FROM t WHERE a = 1 AND FROM",
+                      "SELECT a FROM t HAVING a = 1 OR FROM", "SELECT a FROM t WHERE (a = 1 OR"));
 
 TEST(ExpectedTokens, EmptyForOtherErrors) {
   KQDataQueryLanguage statement;

@@ -281,6 +281,13 @@ const Refusal kRefusals[] = {
      "NOT (a = 1 AND b = 2)", 1},
     {"SELECT a FROM t WHERE NOT a NOT LIKE 'x'", "A predicate can be negated only once",
      "NOT a NOT LIKE 'x'", 1},
+    // The reductions the offending token brings about come first, and
+    // what they refuse is the message.
+    {"SELECT a FROM t WHERE a = 1 OR b = 2 AND c = 3 )", "AND and OR are mixed without parentheses",
+     "AND", 1},
+    {"SELECT a FROM t WHERE a IS NULL FROM",
+     "IS NULL and IS NOT NULL need a right operand after them, as in 'a IS NULL x'", "a IS NULL",
+     1},
     {"SELECT a b c FROM t", "syntax error detected on 'c'", "c", 1},
     {"SELECT a FROM t ORDER BY 1,", "Unexpected end of text", "", 1},
     {"SELECT a FROM t WHERE a = 1,", "syntax error detected on ','", ",", 1},
@@ -304,16 +311,40 @@ const Refusal kRefusals[] = {
 
 INSTANTIATE_TEST_SUITE_P(Texts, StatementRefusal, testing::ValuesIn(kRefusals));
 
-TEST(StatementRefusal, ASyntaxErrorNamesWhatCouldStandThere) {
+struct ExpectedAtError {
+  const char* text;
+  const char* expected;  // the spellings, each followed by a blank
+};
+
+class StatementExpectedTokens : public testing::TestWithParam<ExpectedAtError> {};
+
+TEST_P(StatementExpectedTokens, NameWhatTheGrammarTakesThere) {
   Query q;
   std::vector<KQDiagnostic> diagnostics;
-  ASSERT_FALSE(Query::parseStatement("SELECT a FROM t WHERE a =", q, nullptr, &diagnostics));
+  ASSERT_FALSE(Query::parseStatement(GetParam().text, q, nullptr, &diagnostics));
   ASSERT_EQ(diagnostics.size(), 1u);
   std::string expected;
   for (const kq_utf8string& token : diagnostics[0].expected)
     expected += std::string(token.c_str()) + " ";
-  EXPECT_EQ(expected, "name quoted text number + - ");
+  EXPECT_EQ(expected, GetParam().expected);
 }
+
+const ExpectedAtError kExpectedAtErrors[] = {
+    {"SELECT a FROM t WHERE a =", "name quoted text number + - "},
+    // BETWEEN is offered: written there, it gets its own message.
+    {"SELECT a FROM t WHERE a x", "( . * + - = <> < <= > >= BETWEEN IN IS LIKE NOT "},
+    // Inside a call's parentheses any token goes on.
+    {"SELECT f(a",
+     "name quoted text number ( ) , . ; * + - = <> < <= > >= ALL AND AS ASC "
+     "BETWEEN BY DESC DISTINCT FROM GROUP HAVING IN IS LIKE NOT NULL OR ORDER "
+     "SELECT WHERE "},
+    // What the grammar takes, though NOT before the parentheses is refused
+    // once they close.
+    {"SELECT a FROM t WHERE NOT (a = 1 AND b = 2 x", ") * + - AND OR "},
+    {"SELECT a b c FROM t", ", ; FROM GROUP HAVING ORDER WHERE end of text "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, StatementExpectedTokens, testing::ValuesIn(kExpectedAtErrors));
 
 TEST(StatementRefusal, LinesCountTheCallersTextWithItsDocuments) {
   const std::string text = "SELECT a\nFROM <Procedure name=\"P\">\n</Procedure>\nWHERE a ==";

@@ -102,21 +102,59 @@ TEST(ReaderDiagnostics, DocumentOfAQueryIsPlacedInTheQuery) {
   expectPlace(diagnostics[1], {3, 3, 37, 18, "invalid xml property definition"});
 }
 
-// The table is an ordinary name and the document stands elsewhere: the
-// reader's reason about the name goes to the document's span.
-TEST(ReaderDiagnostics, OrdinaryTableNameIsPlacedOnTheDocument) {
+// What is said about a table is placed at that FROM item, the reader's
+// reasons at their offsets inside it, wherever else its text stands.
+struct TablePlaceRow {
+  const char* name;
+  std::string query;
+  std::vector<Refusal> diagnostics;
+};
+
+void PrintTo(const TablePlaceRow& row, std::ostream* out) { *out << row.name; }
+
+class QueryTablePlaces : public ::testing::TestWithParam<TablePlaceRow> {};
+
+TEST_P(QueryTablePlaces, AreTheFromItems) {
+  const TablePlaceRow& row = GetParam();
   std::vector<KQDataQueryLanguage::Column> columns;
   KQStoredProcedure procedure;
   kq_utf8string error;
   std::vector<KQDiagnostic> diagnostics;
-  ASSERT_FALSE(KQDataQueryLanguage::getStoredProcedureDQLSpec(
-      kq_utf8string("SELECT <Procedure name=\"p\"/>.a FROM t"), columns, procedure, &error,
-      &diagnostics));
-  EXPECT_EQ(error.str(), "Unable to parse stored procedure specification");
-  ASSERT_EQ(diagnostics.size(), 2u);
-  expectPlace(diagnostics[0], {1, 8, 7, 21, error.str()});
-  expectPlace(diagnostics[1], {1, 8, 7, 21, "syntax error"});
+  ASSERT_FALSE(KQDataQueryLanguage::getStoredProcedureDQLSpec(kq_utf8string(row.query), columns,
+                                                              procedure, &error, &diagnostics));
+  ASSERT_EQ(diagnostics.size(), row.diagnostics.size());
+  EXPECT_EQ(error.str(), row.diagnostics[0].message);
+  for (std::size_t i = 0; i < diagnostics.size(); ++i) {
+    SCOPED_TRACE(i);
+    expectPlace(diagnostics[i], row.diagnostics[i]);
+  }
 }
+
+const char kUnreadable[] = "Unable to parse stored procedure specification";
+const char kMoreThanOne[] =
+    "Not support the execution of more than one stored procedure in one query specification";
+
+INSTANTIATE_TEST_SUITE_P(
+    Queries, QueryTablePlaces,
+    ::testing::Values(
+        TablePlaceRow{
+            "QuotedColumnHoldsTheSameDocument",
+            "SELECT \"<Procedure name='p'><Option name='a'/></Procedure>\" FROM "
+            "<Procedure name='p'><Option name='a'/></Procedure>",
+            {{1, 66, 65, 50, kUnreadable}, {1, 86, 85, 18, "invalid xml property definition"}}},
+        TablePlaceRow{"OrdinaryTableBesideADocument",
+                      "SELECT <Procedure name=\"p\"/>.a FROM t",
+                      {{1, 37, 36, 1, kUnreadable}, {1, 37, 36, 1, "syntax error"}}},
+        TablePlaceRow{
+            "AdjacentDocumentsAreOneTable",
+            "SELECT a FROM <Procedure name='p'/><Procedure name='q'/>",
+            {{1, 15, 14, 42, kUnreadable}, {1, 36, 35, 1, "junk after document element"}}},
+        TablePlaceRow{"SecondTableIsAnOrdinaryName",
+                      "SELECT a FROM <Procedure name='x'/>, t",
+                      {{1, 38, 37, 1, kMoreThanOne}}},
+        TablePlaceRow{"QuotedTableName",
+                      "SELECT a FROM <Procedure name='x'/>, (owner.\"t\") AS u",
+                      {{1, 45, 44, 3, kMoreThanOne}}}));
 
 TEST(ReaderDiagnostics, QueryChecksAndParseErrorsArePlacedToo) {
   std::vector<KQDataQueryLanguage::Column> columns;
