@@ -39,6 +39,9 @@ function(kqdql_add_wasm_tests package_dir playground_dir)
     endif()
   endforeach()
 
+  if(playground_dir STREQUAL "")
+    return()
+  endif()
   # The browser test runs from a folder of the build tree, where npm puts
   # the driver it needs, at the version the lock file holds.
   if(NOT KQDQL_NODE OR NOT KQDQL_NPM)
