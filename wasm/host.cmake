@@ -17,4 +17,4 @@ add_custom_target(
           "${CMAKE_CURRENT_SOURCE_DIR}/build_tree.cmake"
   COMMENT "Building the JavaScript package in ${kqdql_wasm_tree} (the wasm preset)"
   USES_TERMINAL VERBATIM)
-kqdql_add_wasm_tests("${kqdql_wasm_tree}/package" "")
+kqdql_add_wasm_tests("${kqdql_wasm_tree}/package" "${kqdql_wasm_tree}/playground")

@@ -126,13 +126,29 @@ void writeProcedure(RecordWriter& out, const KQStoredProcedure& procedure) {
 }
 
 void writeTokens(RecordWriter& out, Utf16Positions& places, const std::vector<KQToken>& tokens) {
-  out.number(static_cast<std::int64_t>(tokens.size()));
+  // The scanner gives each byte of a character it cannot use as a token of
+  // its own; a string's indices cannot tell the bytes of one character
+  // apart, so the first token stands for the whole character.
+  struct Placed {
+    const KQToken* token;
+    std::size_t start;
+    std::size_t end;
+  };
+  std::vector<Placed> placed;
+  placed.reserve(tokens.size());
   for (const KQToken& token : tokens) {
-    out.number(token.kind);
-    out.number(token.line);
-    out.number(token.column);
-    out.number(static_cast<std::int64_t>(places.at(token.offset)));
-    out.number(static_cast<std::int64_t>(places.at(token.offset + token.length)));
+    const std::size_t start = places.at(token.offset);
+    const std::size_t end = places.at(token.offset + token.length);
+    if (start == end && token.length > 0) continue;
+    placed.push_back({&token, start, end});
+  }
+  out.number(static_cast<std::int64_t>(placed.size()));
+  for (const Placed& item : placed) {
+    out.number(item.token->kind);
+    out.number(item.token->line);
+    out.number(item.token->column);
+    out.number(static_cast<std::int64_t>(item.start));
+    out.number(static_cast<std::int64_t>(item.end));
   }
 }
 

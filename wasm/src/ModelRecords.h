@@ -27,7 +27,8 @@ void writeStatement(RecordWriter& out, const KQDataQueryLanguage& statement);
 // uid, qualifier, owner, name, type, activeFlux, parameters [name, type,
 // mode, value, formatString, prompt].
 void writeProcedure(RecordWriter& out, const KQStoredProcedure& procedure);
-// tokens [kind, line, column, start, end].
+// tokens [kind, line, column, start, end]; the tokens that lie inside a
+// character another token began are left out.
 void writeTokens(RecordWriter& out, Utf16Positions& places, const std::vector<KQToken>& tokens);
 
 // The inverses, for objects JavaScript built; false when the record is

@@ -40,6 +40,17 @@ test('an unterminated text runs to the end as one invalid token', () => {
   ]);
 });
 
+test('a character the scanner cannot use is one invalid token', () => {
+  const text = 'SELECT \u{1F600}x, \u00e9';
+  assert.deepEqual(tokens(text), [
+    ['keyword', 'SELECT', 1, 1],
+    ['invalid', '\u{1F600}', 1, 8],
+    ['name', 'x', 1, 9],
+    ['punctuation', ',', 1, 10],
+    ['invalid', '\u00e9', 1, 12],
+  ]);
+});
+
 test('nothing to read gives no tokens', () => {
   assert.deepEqual(kq.tokenize(''), []);
   assert.deepEqual(kq.tokenize(' \r\n\t'), []);

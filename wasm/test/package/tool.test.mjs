@@ -122,13 +122,18 @@ test('spquery --json and storedProcedureQuery agree', { skip }, () => {
 });
 
 test('tokens --json and tokenize agree', { skip }, () => {
-  const text = `/* ${astral} */ SELECT 1.5, '${astral}' x\r\nFROM ${worked.procedure} ; # <= "q`;
+  const text = `/* ${astral} */ SELECT 1.5, '${astral}' x\r\nFROM ${worked.procedure} ; # ${astral}\u00e9 <= "q`;
   const fromTool = run(['tokens'], text);
-  assert.deepEqual(kq.tokenize(text), fromTool.tokens.map((t) => ({
+  // The tool gives each byte of a character the scanner cannot use as a
+  // token; in a string the first one stands for the whole character.
+  const placed = fromTool.tokens.map((t) => ({
     kind: t.kind,
     line: t.line,
     column: t.column,
     start: units(text, t.offset),
     end: units(text, t.offset + t.length),
-  })));
+    length: t.length,
+  })).filter((t) => t.start < t.end || t.length === 0);
+  assert.ok(placed.length < fromTool.tokens.length);
+  assert.deepEqual(kq.tokenize(text), placed.map(({ length, ...token }) => token));
 });
