@@ -6,6 +6,7 @@ import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSyn
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import test from 'node:test';
+import { gzipSync } from 'node:zlib';
 
 import { packageDir } from './support.mjs';
 
@@ -18,6 +19,12 @@ test('package.json names the module, its types and its version', () => {
   assert.match(manifest.version, /^\d+\.\d+\.\d+$/);
   assert.deepEqual(manifest.exports['.'], { types: './kqdql.d.ts', default: './kqdql.mjs' });
   for (const file of manifest.files) readFileSync(path.join(packageDir, file));
+});
+
+test('the module and its wasm stay under 200 KB gzipped', () => {
+  const size = ['kqdql.mjs', 'kqdql.wasm'].reduce(
+    (sum, file) => sum + gzipSync(readFileSync(path.join(packageDir, file)), { level: 9 }).length, 0);
+  assert.ok(size < 200 * 1024, `${size} bytes gzipped`);
 });
 
 test('the packed tarball installs and loads in a fresh folder', { skip: !npm && 'npm not found' }, (t) => {
