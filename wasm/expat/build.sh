@@ -37,8 +37,10 @@ for sources in /etc/apt/sources.list.d/*.sources; do
   [ -f "$sources" ] && sed 's/^Types:.*/Types: deb-src/' "$sources" >"$apt/sources.list.d/${sources##*/}"
 done
 options=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
-  -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "Debug::NoLocking=1"
-  -o "APT::Sandbox::User=$(id -un)")
+  -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "Debug::NoLocking=1")
+# As root apt downloads as its own user, who cannot write into the build
+# tree; anyone else downloads as themselves.
+[ "$(id -u)" -ne 0 ] || options+=(-o "APT::Sandbox::User=root")
 echo "expat for WebAssembly: reading the source index"
 apt-get "${options[@]}" -qq update
 

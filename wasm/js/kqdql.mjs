@@ -22,6 +22,12 @@ const outOfMemory = 'Out of memory';
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
+// Why a call failed inside: JavaScript out of memory, or a fault of the
+// module (which the library's own checks should never let happen).
+function reasonOf(error) {
+  return error instanceof RangeError ? outOfMemory : `Internal error: ${error?.message ?? error}`;
+}
+
 // A name from its table, or the number as text for a value outside it, as
 // the tool shows one.
 function nameOf(names, value, first = 0) {
@@ -379,7 +385,12 @@ class Kqdql {
   // what fail gives for the reason.
   #withText(text, call, read, fail) {
     if (typeof text !== 'string') return fail(notAString);
-    const bytes = encoder.encode(text);
+    let bytes;
+    try {
+      bytes = encoder.encode(text);
+    } catch (error) {
+      return fail(reasonOf(error));
+    }
     return this.#run(bytes.length + 1, (at) => {
       this.#module.HEAPU8.set(bytes, at);
       return call(at, bytes.length);
@@ -405,17 +416,22 @@ class Kqdql {
   // answer block and frees both, whatever happens.
   #run(size, call, read, fail) {
     const module = this.#module;
-    const input = module._malloc(size);
-    if (input === 0) return fail(outOfMemory);
+    let input = 0;
     let block = 0;
     try {
+      input = module._malloc(size);
+      if (input === 0) return fail(outOfMemory);
       block = call(input);
       return block === 0 ? fail(outOfMemory) : read(new RecordReader(module.HEAPU8, block));
     } catch (error) {
-      return fail(`Internal error: ${error?.message ?? error}`);
+      return fail(reasonOf(error));
     } finally {
-      module._free(input);
-      if (block !== 0) module._free(block);
+      try {
+        if (input !== 0) module._free(input);
+        if (block !== 0) module._free(block);
+      } catch {
+        // A module that faulted may fault again; the answer stands.
+      }
     }
   }
 }
