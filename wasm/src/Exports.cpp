@@ -30,6 +30,19 @@ std::uint8_t* answer(Write write) noexcept {
   }
 }
 
+// ok, then what writeSuccess writes, or the failure placed in the text.
+template <typename WriteSuccess>
+void writeOutcome(RecordWriter& out, std::string_view text, bool ok, const kq_utf8string& error,
+                  const std::vector<KQDiagnostic>& diagnostics, WriteSuccess writeSuccess) {
+  out.flag(ok);
+  if (ok) {
+    writeSuccess();
+  } else {
+    Utf16Positions places(text);
+    kqdql::wasm::writeFailure(out, places, error, diagnostics);
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -47,13 +60,8 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* kqdql_parse(const char* bytes, std::size_t le
     const bool ok = wholeStatement != 0
                         ? KQDataQueryLanguage::parseStatement(text, statement, &error, &diagnostics)
                         : KQDataQueryLanguage::parse(text, statement, &error, &diagnostics);
-    out.flag(ok);
-    if (ok) {
-      kqdql::wasm::writeStatement(out, statement);
-    } else {
-      Utf16Positions places(std::string_view(bytes, length));
-      kqdql::wasm::writeFailure(out, places, error, diagnostics);
-    }
+    writeOutcome(out, std::string_view(bytes, length), ok, error, diagnostics,
+                 [&] { kqdql::wasm::writeStatement(out, statement); });
   });
 }
 
@@ -88,13 +96,8 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* kqdql_read_procedure(const char* bytes, std::
     std::vector<KQDiagnostic> diagnostics;
     const bool ok =
         KQStoredProcedure::parse(kq_utf8string(bytes, length), procedure, &error, &diagnostics);
-    out.flag(ok);
-    if (ok) {
-      kqdql::wasm::writeProcedure(out, procedure);
-    } else {
-      Utf16Positions places(std::string_view(bytes, length));
-      kqdql::wasm::writeFailure(out, places, error, diagnostics);
-    }
+    writeOutcome(out, std::string_view(bytes, length), ok, error, diagnostics,
+                 [&] { kqdql::wasm::writeProcedure(out, procedure); });
   });
 }
 
@@ -123,21 +126,17 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* kqdql_stored_procedure_query(const char* byte
     std::vector<KQDiagnostic> diagnostics;
     const bool ok = KQDataQueryLanguage::getStoredProcedureDQLSpec(text, columns, procedure, &error,
                                                                    &diagnostics);
-    out.flag(ok);
-    if (!ok) {
-      Utf16Positions places(std::string_view(bytes, length));
-      kqdql::wasm::writeFailure(out, places, error, diagnostics);
-      return;
-    }
-    kqdql::wasm::writeColumns(out, columns);
-    // The procedure reading does not give the alias; the same text parses
-    // as a query with the document as its one table.
-    KQDataQueryLanguage statement;
-    const bool parsed = KQDataQueryLanguage::parse(text, statement);
-    out.text(parsed && statement.tables().size() == 1 ? statement.tables().front().alias
-                                                      : kq_utf8string());
-    kqdql::wasm::writeProcedure(out, procedure);
-    out.number(procedure.nbCustomParams());
+    writeOutcome(out, std::string_view(text.data(), text.length()), ok, error, diagnostics, [&] {
+      kqdql::wasm::writeColumns(out, columns);
+      // The procedure reading does not give the alias; the same text parses
+      // as a query with the document as its one table.
+      KQDataQueryLanguage statement;
+      const bool parsed = KQDataQueryLanguage::parse(text, statement);
+      out.text(parsed && statement.tables().size() == 1 ? statement.tables().front().alias
+                                                        : kq_utf8string());
+      kqdql::wasm::writeProcedure(out, procedure);
+      out.number(procedure.nbCustomParams());
+    });
   });
 }
 
