@@ -25,6 +25,7 @@ std::vector<Case> allCases() {
   addGrowthCases(cases);
   addStatementCases(cases);
   addDiagnosticCases(cases);
+  addCompletionCases(cases);
 #ifdef KQDQL_BENCH_WITH_PG_QUERY
   addPgQueryCases(cases);
 #endif
