@@ -455,6 +455,27 @@ describe('robustness', () => {
     }
   });
 
+  test('its own command line', async () => {
+    const run = (args) => new Promise((resolve) => {
+      const child = spawn(server, args);
+      let stdout = '';
+      let stderr = '';
+      child.stdout.on('data', (data) => { stdout += data; });
+      child.stderr.on('data', (data) => { stderr += data; });
+      child.on('close', (code) => resolve({ code, stdout, stderr }));
+      child.stdin.end();
+    });
+    const help = await run(['lsp', '--help']);
+    assert.equal(help.code, 0);
+    assert.ok(help.stdout.startsWith('Usage: kqdql lsp [--stdio]\n'));
+    const wrong = await run(['lsp', '--tcp']);
+    assert.equal(wrong.code, 2);
+    assert.equal(wrong.stdout, '');
+    assert.match(wrong.stderr, /unknown argument '--tcp'/);
+    const all = await run(['--help']);
+    assert.match(all.stdout, /kqdql lsp \[--stdio\]/);
+  });
+
   test('a message cut short ends the server cleanly', async () => {
     const child = spawn(server, ['lsp']);
     const frames = framesOf(child);

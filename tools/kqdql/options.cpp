@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "lsp/lsp_help.h"
+
 namespace kqdql::cli {
 
 namespace {
@@ -259,16 +261,16 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
 
 std::string usageText() {
   return std::string(kUsageFirst) + kUsageParse + kUsageNext + kUsageProcedure + kUsageNext +
-         kUsageSpQuery + kUsageNext + kUsageTokens + kUsageNext + kUsageHelp + kUsageNext +
-         kUsageOptions;
+         kUsageSpQuery + kUsageNext + kUsageTokens + kUsageNext + lsp::kUsageLsp + kUsageNext +
+         kUsageHelp + kUsageNext + kUsageOptions;
 }
 
 std::string helpText() {
   return usageText() + kSummary + kCommandsHeading + kAboutParse + kAboutProcedure + kAboutSpQuery +
-         kAboutTokens + kAboutHelp + kInput + kOptionsHeading + kOptionFull + kOptions +
-         kTextHeading + kTextParse + kTextProcedure + kTextSpQuery + kTextTokens + kTextNone +
-         kTextRefusal + kJsonHeading + kJsonParse + kJsonProcedure + kJsonSpQuery + kJsonTokens +
-         kJsonShapes + kExitStatus;
+         kAboutTokens + lsp::kAboutLsp + kAboutHelp + kInput + kOptionsHeading + kOptionFull +
+         kOptions + kTextHeading + kTextParse + kTextProcedure + kTextSpQuery + kTextTokens +
+         kTextNone + kTextRefusal + kJsonHeading + kJsonParse + kJsonProcedure + kJsonSpQuery +
+         kJsonTokens + kJsonShapes + lsp::kLspHelp + kExitStatus;
 }
 
 std::string commandHelpText(Command command) {
