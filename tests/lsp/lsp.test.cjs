@@ -476,6 +476,20 @@ describe('robustness', () => {
     assert.match(all.stdout, /kqdql lsp \[--stdio\]/);
   });
 
+  test('a client that stops reading ends the server', async () => {
+    const child = spawn(server, ['lsp']);
+    const exited = new Promise((resolve) => child.on('exit', resolve));
+    let stderr = '';
+    child.stderr.on('data', (data) => { stderr += data; });
+    child.stdout.destroy();
+    child.stdin.on('error', () => {});
+    child.stdin.write(frame({ jsonrpc: '2.0', id: 1, method: 'initialize',
+      params: { capabilities: {} } }));
+    // The tool's status for output it cannot write.
+    assert.equal(await exited, 2);
+    assert.match(stderr, /cannot write to standard output/);
+  });
+
   test('a message cut short ends the server cleanly', async () => {
     const child = spawn(server, ['lsp']);
     const frames = framesOf(child);
@@ -498,8 +512,8 @@ describe('robustness', () => {
       { textDocument: { uri: 'file:///huge.dql' }, options: { tabSize: 2, insertSpaces: true } });
     assert.equal(edits.length, 1);
     assert.ok(edits[0].newText.startsWith('SELECT \n  c0, \n  c1, \n'));
-    const refused = await lsp.change('file:///huge.dql', `${text} x y`);
-    assert.deepEqual(refused.diagnostics.map((d) => d.range.start.line), [1]);
+    const refused = await lsp.change('file:///huge.dql', text.replace('c1,', 'c1 x y,'));
+    assert.deepEqual(refused.diagnostics.map((d) => rangeOf(d.range)), [[0, 16, 0, 17]]);
     assert.equal(await lsp.stop(), 0);
   });
 });

@@ -286,6 +286,8 @@ int runLanguageServer(std::istream& in, std::ostream& out) {
   MessageReader reader(in);
   std::string body;
   for (;;) {
+    // Nobody reads the answers any more.
+    if (!out) return 1;
     switch (reader.read(body)) {
       case MessageReader::Result::End:
         return server.exitStatus();

@@ -8,8 +8,8 @@
 namespace kqdql::lsp {
 
 // Serves the messages of in, answering on out, until an exit notification
-// or the end of in. Returns the exit status: 0 when a shutdown request
-// came before, 1 otherwise.
+// or the end of in, or until out fails. Returns the exit status: 0 when a
+// shutdown request came before, 1 otherwise.
 int runLanguageServer(std::istream& in, std::ostream& out);
 
 }  // namespace kqdql::lsp

@@ -1,5 +1,6 @@
 #include "lsp/lsp_command.h"
 
+#include <csignal>
 #include <iostream>
 #include <string>
 
@@ -22,6 +23,10 @@ int runLspCommand(int argc, const char* const* argv) {
       return cli::ExitUsage;
     }
   }
+#ifdef SIGPIPE
+  // A client that goes away shows as a failed write, which ends the server.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
   std::ios::sync_with_stdio(false);
   return runLanguageServer(std::cin, std::cout);
 }
