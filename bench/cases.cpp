@@ -24,6 +24,7 @@ std::vector<Case> allCases() {
   addFlexTokenizerCases(cases);
   addGrowthCases(cases);
   addStatementCases(cases);
+  addToolCases(cases);
   addDiagnosticCases(cases);
   addCompletionCases(cases);
 #ifdef KQDQL_BENCH_WITH_PG_QUERY

@@ -49,6 +49,10 @@ void addGrowthCases(std::vector<Case>& cases);
 // and its growth families (statement_cases.cpp).
 void addStatementCases(std::vector<Case>& cases);
 
+// The kqdql tool on files of statements: check, format, tokens
+// (tool_cases.cpp).
+void addToolCases(std::vector<Case>& cases);
+
 // The parse entry on query (kqdql_cases.cpp). A call succeeds when it gives
 // the answer it gave when prepared: some texts are refused by design.
 PreparedCase parseCase(const std::string& query);

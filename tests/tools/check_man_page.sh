@@ -13,7 +13,7 @@ if [ -s "$errors" ]; then
   cat "$errors" >&2
   exit 1
 fi
-for part in "kqdql parse" "--full" "kqdql procedure" "kqdql spquery" "kqdql help" "--version" "Exit status"; do
+for part in "kqdql parse" "--full" "kqdql procedure" "kqdql spquery" "kqdql check" "--procedure-queries" "kqdql format" "--lf" "kqdql help" "--version" "Exit status"; do
   grep -qF -- "$part" <<<"$text" || { echo "the manual page lacks '$part'" >&2; exit 1; }
 done
 echo "manual page ok"

@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "<text>:2:2: error: parse error\n"
                  "\t\\x01 FROM t\n"
                  "\t^~~~\n"
-                 "expected: name, quoted text, (\n"
+                 "expected: name, quoted text, '('\n"
                  "<text>:2:2: error: Invalid syntax in column expression\n"
                  "\t\\x01 FROM t\n"
                  "\t^~~~\n"},
@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "<text>:1:1: error: parse error\n"
                  "\n"
                  "^\n"
-                 "expected: name, quoted text, (, SELECT\n"
+                 "expected: name, quoted text, '(', SELECT\n"
                  "<text>:1:1: error: Data query syntax not supported\n"
                  "\n"
                  "^\n"},
@@ -310,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "<stdin>:2:5: error: parse error\n"
                  "FROM\n"
                  "    ^\n"
-                 "expected: name, quoted text, (\n"
+                 "expected: name, quoted text, '('\n"
                  "<stdin>:2:5: error: Invalid syntax in table expression\n"
                  "FROM\n"
                  "    ^\n"},
@@ -322,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "<text>:1:1: error: parse error\n"
                  "-t\n"
                  "^\n"
-                 "expected: name, quoted text, (, SELECT\n"
+                 "expected: name, quoted text, '(', SELECT\n"
                  "<text>:1:1: error: Data query syntax not supported\n"
                  "-t\n"
                  "^\n"},

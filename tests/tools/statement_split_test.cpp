@@ -9,6 +9,7 @@
 #include "KQDataQueryLanguage.h"
 #include "statement_format.h"
 #include "statement_split.h"
+#include "token_stream.h"
 #include "worked_example.h"
 
 namespace kqdql::cli {
@@ -142,6 +143,69 @@ TEST(StatementSplit, WindowsAgreeWithOneTokenizationOfTheWholeText) {
   }
 }
 
+// Texts of long runs of tokens with few blanks, numbers with separators,
+// quoted texts, comments and documents longer than a window: streamed in
+// windows, the same tokens as one tokenize() of the whole text.
+TEST(TokenStream, WindowsGiveTheTokensOfTheWholeText) {
+  const std::vector<std::string> pieces = {
+      "SELECT a,b,c,1,2,3.5,1e+5, 'x;y' FROM t WHERE c=1;\n",
+      "(é)(1,2)(a.b.c)",
+      "<Procedure name='p;q'><Description>a; b</Description></Procedure>",
+      " <Procedure name='r'>" + std::string(90000, 'x') + "</Procedure> ",
+      "\"" + std::string(100000, 'q') + "\"",
+      "/* " + std::string(70000, '*') + " */",
+      std::string(140000, 'n'),
+      "\r\n\t  ",
+      "\xff\xe2\x80\xa8",
+  };
+  std::mt19937 random(3);
+  for (int round = 0; round < 4; ++round) {
+    std::string text;
+    while (text.size() < 1500000) text += pieces[random() % pieces.size()];
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_TRUE(windowsMatchWholeText(text));
+    std::vector<KQToken> whole, streamed, batch;
+    KQDataQueryLanguage::tokenize(text, whole);
+    TokenStream stream(text);
+    while (stream.next(batch)) streamed.insert(streamed.end(), batch.begin(), batch.end());
+    ASSERT_EQ(streamed.size(), whole.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      ASSERT_EQ(streamed[i].offset, whole[i].offset) << i;
+      ASSERT_EQ(streamed[i].length, whole[i].length) << i;
+      ASSERT_EQ(streamed[i].kind, whole[i].kind) << i;
+      ASSERT_EQ(streamed[i].line, whole[i].line) << i;
+      ASSERT_EQ(streamed[i].column, whole[i].column) << i;
+    }
+  }
+}
+
+// A "<Procedure" that nothing ends neither holds the rest of the text in
+// one window nor cancels the documents before it.
+TEST(TokenStream, AStartWithoutEndKeepsWindowsSmall) {
+  std::string text = "SELECT a FROM <Procedure name='x;y'/>; SELECT '<Procedure' FROM t;\n";
+  for (int i = 0; i < 60000; ++i) text += "SELECT a, b FROM t WHERE c > 1;\n";
+  std::vector<KQToken> batch;
+  std::size_t largest = 0, count = 0;
+  TokenStream stream(text);
+  while (stream.next(batch)) {
+    largest = std::max(largest, batch.size());
+    count += batch.size();
+  }
+  EXPECT_LT(largest, 70000u);
+  EXPECT_EQ(count, 10u + 60000u * 11u);
+  const std::vector<std::string> statements = statementTexts(text);
+  ASSERT_EQ(statements.size(), 60002u);
+  EXPECT_EQ(statements[0], "SELECT a FROM <Procedure name='x;y'/>");
+  EXPECT_EQ(statements[1], "SELECT '<Procedure' FROM t");
+}
+
+TEST(TokenStream, WindowsDoNotMatchWhereOneDocumentCancelsTheOthers) {
+  EXPECT_TRUE(windowsMatchWholeText("SELECT a FROM <Procedure name='x'/>"));
+  EXPECT_TRUE(windowsMatchWholeText(""));
+  EXPECT_FALSE(windowsMatchWholeText("SELECT a FROM <Procedure name='x'/>, <Procedure"));
+  EXPECT_FALSE(windowsMatchWholeText(std::string("a\0b", 3)));
+}
+
 TEST(StatementSplit, PlacesDiagnosticsInTheText) {
   const std::string text = "SELECT a FROM t;\n  SELECT b FROM u WHERE;";
   const StatementPlace place = splitStatements(text).at(1);
@@ -198,7 +262,7 @@ TEST(StatementFormat, StopsAtTheFirstRefusedStatement) {
   std::string out;
   RefusedStatement refused;
   EXPECT_FALSE(formatText(text, LineEnds::Lf, out, &refused));
-  EXPECT_EQ(out, "SELECT \n  a\nFROM \n  t");
+  EXPECT_EQ(out, "SELECT \n  a\nFROM \n  t\n");
   EXPECT_EQ(refused.index, 2u);
   EXPECT_EQ(refused.place.line, 2);
   EXPECT_EQ(refused.place.offset, text.find("select from"));

@@ -1,5 +1,9 @@
 #include "commands.h"
 
+#include <new>
+
+#include "token_stream.h"
+
 namespace kqdql::cli {
 
 namespace {
@@ -64,10 +68,17 @@ SpQueryOutcome runSpQuery(const std::string& input) {
   return outcome;
 }
 
-TokensOutcome runTokens(const std::string& input) {
-  TokensOutcome outcome;
-  KQDataQueryLanguage::tokenize(input, outcome.tokens);
-  return outcome;
+void forEachTokenBatch(std::string_view input,
+                       const std::function<void(const std::vector<KQToken>&)>& take) {
+  std::vector<KQToken> batch;
+  if (!windowsMatchWholeText(input)) {
+    if (!KQDataQueryLanguage::tokenize(kq_utf8string(std::string(input)), batch))
+      throw std::bad_alloc();
+    take(batch);
+    return;
+  }
+  TokenStream stream(input);
+  while (stream.next(batch)) take(batch);
 }
 
 std::string tokenKindName(KQToken::Kind kind) {

@@ -4,7 +4,9 @@
 #ifndef KQDQL_TOOLS_COMMANDS_H
 #define KQDQL_TOOLS_COMMANDS_H
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "KQDataQueryLanguage.h"
@@ -47,14 +49,13 @@ struct SpQueryOutcome {
   std::vector<KQDiagnostic> diagnostics;
 };
 
-struct TokensOutcome {
-  bool accepted = true;  // tokenize never fails
-  std::vector<KQToken> tokens;
-};
-
 // parse(), or with full parseStatement().
 ParseOutcome runParse(const std::string& input, bool full);
-TokensOutcome runTokens(const std::string& input);
+// Hands the tokens of input to take, a batch at a time: streamed in windows
+// where that gives tokenize()'s very tokens, else from one tokenize() of
+// the whole text.
+void forEachTokenBatch(std::string_view input,
+                       const std::function<void(const std::vector<KQToken>&)>& take);
 ProcedureOutcome runProcedure(const std::string& input);
 SpQueryOutcome runSpQuery(const std::string& input);
 

@@ -20,7 +20,9 @@ struct Shown {
 Shown shownAt(std::string_view bytes) {
   const unsigned char byte = static_cast<unsigned char>(bytes[0]);
   if (byte == '\t') return {1, "\t", 1};
-  const std::size_t length = byte < 0x20 || byte == 0x7F ? 0 : utf::sequenceLength(bytes);
+  std::size_t length = byte < 0x20 || byte == 0x7F ? 0 : utf::sequenceLength(bytes);
+  // U+0080 to U+009F: the C1 controls, which some terminals obey.
+  if (length == 2 && byte == 0xC2 && static_cast<unsigned char>(bytes[1]) < 0xA0) length = 0;
   if (length == 0) {
     static const char kHex[] = "0123456789ABCDEF";
     return {1, std::string{'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]}, 4};
@@ -41,16 +43,45 @@ std::string escapeForTerminal(std::string_view bytes) {
   return out;
 }
 
+std::string escapeLines(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t start = 0; start < bytes.size();) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string_view::npos) end = bytes.size();
+    out += escapeForTerminal(bytes.substr(start, end - start));
+    if (end < bytes.size()) out += '\n';
+    start = end + 1;
+  }
+  return out;
+}
+
+namespace {
+
+// A keyword or a named kind of token ("name", "end of text") as it
+// stands; punctuation and operators quoted, so that "," reads as one.
+std::string shownSpelling(std::string_view spelling) {
+  const bool word = !spelling.empty() && ((spelling[0] >= 'A' && spelling[0] <= 'Z') ||
+                                          (spelling[0] >= 'a' && spelling[0] <= 'z'));
+  const std::string shown = escapeForTerminal(spelling);
+  return word ? shown : "'" + shown + "'";
+}
+
+}  // namespace
+
 void printDiagnostics(std::ostream& out, std::string_view inputName, std::string_view text,
-                      const std::vector<KQDiagnostic>& diagnostics) {
+                      const std::vector<KQDiagnostic>& diagnostics, ShownStretch stretch) {
   for (const KQDiagnostic& diagnostic : diagnostics) {
     out << escapeForTerminal(inputName) << ':' << diagnostic.line << ':' << diagnostic.column
         << ": error: " << escapeForTerminal(view(diagnostic.message)) << '\n';
     const std::size_t offset = std::min(diagnostic.offset, text.size());
-    const std::size_t lineStart = text.rfind('\n', offset == 0 ? 0 : offset - 1);
-    const std::size_t from = lineStart == std::string_view::npos || offset == 0 ? 0 : lineStart + 1;
-    std::size_t to = text.find('\n', offset);
-    if (to == std::string_view::npos) to = text.size();
+    // The line around offset, searched no further than the stretch.
+    const std::size_t base = std::min(stretch.from, offset);
+    const std::size_t limit = std::min(std::max(stretch.to, offset), text.size());
+    const std::size_t lineStart = text.substr(base, offset - base).rfind('\n');
+    const std::size_t from = lineStart == std::string_view::npos ? base : base + lineStart + 1;
+    const std::size_t lineEnd = text.substr(offset, limit - offset).find('\n');
+    std::size_t to = lineEnd == std::string_view::npos ? limit : offset + lineEnd;
     if (to > from && text[to - 1] == '\r') --to;
     const std::size_t end = std::min(offset + std::max<std::size_t>(diagnostic.length, 1), to);
     std::string line, carets;
@@ -73,7 +104,7 @@ void printDiagnostics(std::ostream& out, std::string_view inputName, std::string
     if (!diagnostic.expected.empty()) {
       out << "expected: ";
       for (std::size_t i = 0; i < diagnostic.expected.size(); ++i) {
-        out << (i == 0 ? "" : ", ") << escapeForTerminal(view(diagnostic.expected[i]));
+        out << (i == 0 ? "" : ", ") << shownSpelling(view(diagnostic.expected[i]));
       }
       out << '\n';
     }

@@ -1,5 +1,6 @@
 #include "input.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,7 +29,40 @@ bool readAll(std::FILE* file, std::string& bytes, std::string& error) {
   return true;
 }
 
+// The file at path, "-" included.
+bool readNamedFile(const std::string& path, std::string& bytes, std::string& error) {
+  errno = 0;
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  // One allocation of the file's size, rather than doublings that for a
+  // moment hold the text one and a half times.
+  struct stat status {};
+  if (file && ::fstat(::fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode) &&
+      status.st_size > 0)
+    bytes.reserve(static_cast<std::size_t>(status.st_size));
+  if (!file || !readAll(file.get(), bytes, error)) {
+    if (!file) error = std::strerror(errno);
+    error = "cannot read '" + path + "': " + error;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool readFile(const std::string& path, std::string& bytes, std::string& error) {
+  bytes.clear();
+  if (path != "-") return readNamedFile(path, bytes, error);
+  if (!readAll(stdin, bytes, error)) {
+    error = "cannot read standard input: " + error;
+    return false;
+  }
+  return true;
+}
+
+bool namesExistingFile(const std::string& path) {
+  struct stat status {};
+  return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
 
 bool readInput(const Options& options, std::string& bytes, std::string& error) {
   bytes.clear();
@@ -37,21 +71,9 @@ bool readInput(const Options& options, std::string& bytes, std::string& error) {
       bytes = options.argument;
       return true;
     case InputSource::StandardInput:
-      if (!readAll(stdin, bytes, error)) {
-        error = "cannot read standard input: " + error;
-        return false;
-      }
-      return true;
-    case InputSource::File: {
-      errno = 0;
-      std::unique_ptr<std::FILE, FileCloser> file(std::fopen(options.argument.c_str(), "rb"));
-      if (!file || !readAll(file.get(), bytes, error)) {
-        if (!file) error = std::strerror(errno);
-        error = "cannot read '" + options.argument + "': " + error;
-        return false;
-      }
-      return true;
-    }
+      return readFile("-", bytes, error);
+    case InputSource::File:
+      return readNamedFile(options.argument, bytes, error);
     case InputSource::None:
       break;
   }

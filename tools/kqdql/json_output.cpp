@@ -142,12 +142,36 @@ void writeProcedure(JsonWriter& json, const KQStoredProcedure& procedure) {
   json.endArray().endObject();
 }
 
+// {"kind", "line", "column", "offset", "length", "text"}.
+void writeToken(JsonWriter& json, const KQToken& token, std::string_view text) {
+  json.beginObject()
+      .key("kind")
+      .string(tokenKindName(token.kind))
+      .key("line")
+      .integer(token.line)
+      .key("column")
+      .integer(token.column)
+      .key("offset")
+      .integer(static_cast<std::int64_t>(token.offset))
+      .key("length")
+      .integer(static_cast<std::int64_t>(token.length))
+      .key("text")
+      .string(text.substr(token.offset, token.length))
+      .endObject();
+}
+
+// Ends the object and the line.
+void finish(JsonWriter& json, std::ostream& out) {
+  json.flush();
+  out << '\n';
+}
+
 }  // namespace
 
-std::string toJson(const ParseOutcome& outcome) {
-  JsonWriter json;
+void printJson(const ParseOutcome& outcome, std::ostream& out) {
+  JsonWriter json(out);
   if (!beginOutcome(json, "parse", outcome.accepted, outcome.error, outcome.diagnostics))
-    return json.text();
+    return finish(json, out);
   const KQDataQueryLanguage& statement = outcome.statement;
   json.key("distinct")
       .boolean(statement.distinctType() == KQDataQueryLanguage::SelectDistinct)
@@ -169,13 +193,14 @@ std::string toJson(const ParseOutcome& outcome) {
   json.endArray();
   if (outcome.full) writeClauses(json, statement);
   writeText(json, "dql", outcome.rendered, outcome.dql);
-  return json.endObject().text();
+  json.endObject();
+  finish(json, out);
 }
 
-std::string toJson(const ProcedureOutcome& outcome) {
-  JsonWriter json;
+void printJson(const ProcedureOutcome& outcome, std::ostream& out) {
+  JsonWriter json(out);
   if (!beginOutcome(json, "procedure", outcome.accepted, outcome.error, outcome.diagnostics))
-    return json.text();
+    return finish(json, out);
   if (outcome.kind == ProcedureOutcome::Kind::Procedure) {
     json.key("kind").string("procedure");
     writeProcedure(json, outcome.procedure);
@@ -184,42 +209,31 @@ std::string toJson(const ProcedureOutcome& outcome) {
     writeParameter(json, outcome.parameter);
   }
   writeText(json, "document", outcome.written, outcome.document);
-  return json.endObject().text();
+  json.endObject();
+  finish(json, out);
 }
 
-std::string toJson(const SpQueryOutcome& outcome) {
-  JsonWriter json;
+void printJson(const SpQueryOutcome& outcome, std::ostream& out) {
+  JsonWriter json(out);
   if (!beginOutcome(json, "spquery", outcome.accepted, outcome.error, outcome.diagnostics))
-    return json.text();
+    return finish(json, out);
   writeColumns(json, outcome.columns);
   json.key("tableAlias").string(view(outcome.tableAlias));
   writeProcedure(json, outcome.procedure);
   json.key("nbCustomParams").integer(outcome.procedure.nbCustomParams());
-  return json.endObject().text();
+  json.endObject();
+  finish(json, out);
 }
 
-std::string toJson(const TokensOutcome& outcome, std::string_view text) {
-  JsonWriter json;
+void printTokensJson(std::string_view text, std::ostream& out) {
+  JsonWriter json(out);
   json.beginObject().key("command").string("tokens").key("accepted").boolean(true);
   json.key("tokens").beginArray();
-  for (const KQToken& token : outcome.tokens) {
-    json.beginObject()
-        .key("kind")
-        .string(tokenKindName(token.kind))
-        .key("line")
-        .integer(token.line)
-        .key("column")
-        .integer(token.column)
-        .key("offset")
-        .integer(static_cast<std::int64_t>(token.offset))
-        .key("length")
-        .integer(static_cast<std::int64_t>(token.length))
-        .key("text")
-        .string(text.substr(token.offset, token.length))
-        .endObject();
-  }
+  forEachTokenBatch(text, [&](const std::vector<KQToken>& tokens) {
+    for (const KQToken& token : tokens) writeToken(json, token, text);
+  });
   json.endArray().endObject();
-  return json.text();
+  finish(json, out);
 }
 
 }  // namespace kqdql::cli

@@ -3,18 +3,19 @@
 #ifndef KQDQL_TOOLS_JSON_OUTPUT_H
 #define KQDQL_TOOLS_JSON_OUTPUT_H
 
-#include <string>
+#include <ostream>
 #include <string_view>
 
 #include "commands.h"
 
 namespace kqdql::cli {
 
-std::string toJson(const ParseOutcome& outcome);
-std::string toJson(const ProcedureOutcome& outcome);
-std::string toJson(const SpQueryOutcome& outcome);
-// tokens [{"kind", "line", "column", "offset", "length", "text"}].
-std::string toJson(const TokensOutcome& outcome, std::string_view text);
+// Each writes one object and a line feed to out, as it goes.
+void printJson(const ParseOutcome& outcome, std::ostream& out);
+void printJson(const ProcedureOutcome& outcome, std::ostream& out);
+void printJson(const SpQueryOutcome& outcome, std::ostream& out);
+// tokens [{"kind", "line", "column", "offset", "length", "text"}] of text.
+void printTokensJson(std::string_view text, std::ostream& out);
 
 }  // namespace kqdql::cli
 

@@ -96,7 +96,19 @@ void appendJsonString(std::string& out, std::string_view bytes) {
   out += '"';
 }
 
+void JsonWriter::flush() {
+  if (sink_ == nullptr) return;
+  sink_->write(out_.data(), static_cast<std::streamsize>(out_.size()));
+  out_.clear();
+}
+
+void JsonWriter::spill() {
+  constexpr std::size_t kBuffered = std::size_t{1} << 16;
+  if (out_.size() >= kBuffered) flush();
+}
+
 void JsonWriter::beginValue() {
+  spill();
   if (afterKey_) {
     afterKey_ = false;
     return;

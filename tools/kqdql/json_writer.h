@@ -1,4 +1,5 @@
-// JsonWriter: builds one JSON text, member by member.
+// JsonWriter: builds one JSON text, member by member, in memory or
+// written out as it goes.
 //
 // Strings are taken as bytes: valid UTF-8 passes through, control
 // characters, quotes and backslashes are escaped, and every byte sequence
@@ -8,6 +9,7 @@
 #define KQDQL_TOOLS_JSON_WRITER_H
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,14 @@ void appendJsonString(std::string& out, std::string_view bytes);
 
 class JsonWriter {
  public:
+  // The text is kept, whole, in text().
+  JsonWriter() = default;
+  // The text goes to sink as it grows, so that only a small part of it is
+  // ever held; flush() writes what is left.
+  explicit JsonWriter(std::ostream& sink) : sink_(&sink) {}
+
+  void flush();
+
   JsonWriter& beginObject();
   JsonWriter& endObject();
   JsonWriter& beginArray();
@@ -31,12 +41,16 @@ class JsonWriter {
   JsonWriter& integer(std::int64_t value);
   JsonWriter& null();
 
+  // The text, or with a sink what is not yet written.
   const std::string& text() const { return out_; }
 
  private:
   // Writes the comma that separates this value from the one before it.
   void beginValue();
+  // Hands a full buffer to the sink.
+  void spill();
 
+  std::ostream* sink_ = nullptr;
   std::string out_;
   // One entry per open object or array: whether it already holds a value.
   std::vector<bool> hasValue_;

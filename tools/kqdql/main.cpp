@@ -2,9 +2,10 @@
 #include <exception>
 #include <iostream>
 #include <string>
-#include <type_traits>
 
 #include "commands.h"
+#include "diagnostic_output.h"
+#include "file_commands.h"
 #include "input.h"
 #include "json_output.h"
 #include "kqdql/version.h"
@@ -16,29 +17,36 @@ namespace kqdql::cli {
 
 namespace {
 
+// Messages name arguments and files as given: escaped, like every text.
 int usageError(const std::string& message) {
-  std::cerr << "kqdql: " << message << '\n'
+  std::cerr << "kqdql: " << escapeForTerminal(message) << '\n'
             << usageText() << "Try 'kqdql --help' for more information.\n";
   return ExitUsage;
 }
 
 int inputError(const std::string& message) {
-  std::cerr << "kqdql: " << message << '\n';
+  std::cerr << "kqdql: " << escapeForTerminal(message) << '\n';
   return ExitUsage;
 }
 
 template <typename Outcome>
 int report(const Outcome& outcome, const Source& source, bool json) {
   if (json) {
-    if constexpr (std::is_same_v<Outcome, TokensOutcome>) {
-      std::cout << toJson(outcome, source.text) << '\n';
-    } else {
-      std::cout << toJson(outcome) << '\n';
-    }
+    printJson(outcome, std::cout);
   } else {
     printText(outcome, source, std::cout, std::cerr);
   }
   return outcome.accepted ? ExitSuccess : ExitRefused;
+}
+
+// A TEXT that names a file was most likely meant as one; the result
+// stands, as scripts may rely on it, with a word on how to read the file.
+void noteFileNamedAsText(const Options& options) {
+  if (options.source != InputSource::Argument || !namesExistingFile(options.argument)) return;
+  const std::string name = escapeForTerminal(options.argument);
+  const char* what = options.command == Command::Procedure ? "document" : "DQL";
+  std::cerr << "kqdql: note: '" << name << "' was read as " << what
+            << " text, not as a file name; -f '" << name << "' reads the file\n";
 }
 
 // How a refusal names the input.
@@ -69,6 +77,11 @@ int run(int argc, const char* const* argv) {
     return ExitSuccess;
   }
   if (options.command == Command::None) return usageError("no command given");
+  if (options.command == Command::Check || options.command == Command::Format) {
+    if (options.files.empty() && standardInputIsTerminal()) return usageError("no input given");
+    return options.command == Command::Check ? runCheck(options, std::cout, std::cerr)
+                                             : runFormat(options, std::cout, std::cerr);
+  }
   std::string input;
   if (options.source == InputSource::None) {
     // A pipe or a file on standard input is the input; a terminal is not.
@@ -76,6 +89,7 @@ int run(int argc, const char* const* argv) {
     options.source = InputSource::StandardInput;
   }
   if (!readInput(options, input, error)) return inputError(error);
+  noteFileNamedAsText(options);
   const std::string name = inputName(options);
   const Source source{name, input};
   switch (options.command) {
@@ -86,7 +100,14 @@ int run(int argc, const char* const* argv) {
     case Command::SpQuery:
       return report(runSpQuery(input), source, options.json);
     case Command::Tokens:
-      return report(runTokens(input), source, options.json);
+      if (options.json) {
+        printTokensJson(input, std::cout);
+      } else {
+        printTokens(input, std::cout);
+      }
+      return ExitSuccess;
+    case Command::Check:
+    case Command::Format:
     case Command::None:
       break;
   }

@@ -15,12 +15,15 @@ constexpr const char kUsageParse[] = "kqdql parse [--full] [--json] [TEXT | -f F
 constexpr const char kUsageProcedure[] = "kqdql procedure [--json] [TEXT | -f FILE | -]\n";
 constexpr const char kUsageSpQuery[] = "kqdql spquery [--json] [TEXT | -f FILE | -]\n";
 constexpr const char kUsageTokens[] = "kqdql tokens [--json] [TEXT | -f FILE | -]\n";
+constexpr const char kUsageCheck[] = "kqdql check [--procedure-queries] [--json] [FILE... | -]\n";
+constexpr const char kUsageFormat[] = "kqdql format [--lf] [FILE | -]\n";
 constexpr const char kUsageHelp[] = "kqdql help [COMMAND]\n";
 constexpr const char kUsageOptions[] = "kqdql --help | --version\n";
 
 constexpr const char kSummary[] =
     "\n"
-    "Runs the kqdql library on one input and shows what it makes of it.\n";
+    "Runs the kqdql library on one input and shows what it makes of it, or\n"
+    "checks and formats files of DQL statements.\n";
 
 constexpr const char kCommandsHeading[] = "\nCommands:\n";
 constexpr const char kAboutParse[] =
@@ -39,6 +42,16 @@ constexpr const char kAboutSpQuery[] =
 constexpr const char kAboutTokens[] =
     "  tokens     show the tokens of a DQL text as an editor colours them,\n"
     "             comments and procedure documents included\n";
+constexpr const char kAboutCheck[] =
+    "  check      read files of DQL statements separated by \";\" and report every\n"
+    "             statement the library refuses (a \";\" inside quoted text, a\n"
+    "             comment or a procedure document does not separate; empty\n"
+    "             statements are skipped). Each statement is read as parse --full\n"
+    "             reads it, with --procedure-queries as parse reads it\n";
+constexpr const char kAboutFormat[] =
+    "  format     write each statement of a file as the library renders it,\n"
+    "             statements separated as check separates them; the run stops at\n"
+    "             the first statement the library refuses\n";
 constexpr const char kAboutHelp[] =
     "  help       print the help of one command (COMMAND --help does the same)\n";
 
@@ -51,14 +64,24 @@ constexpr const char kInput[] =
     "  With none of these the input is standard input, unless it is a\n"
     "  terminal: then the usage is printed and the exit status is 2.\n"
     "  The bytes are handed to the library unchanged; it reads up to the first\n"
-    "  NUL byte. Use -- before a TEXT that begins with a dash.\n";
+    "  NUL byte. Use -- before a TEXT that begins with a dash. A TEXT that names\n"
+    "  an existing file is still read as DQL text, with a note on standard\n"
+    "  error.\n"
+    "  check and format read FILE arguments instead (- for standard input);\n"
+    "  with none, standard input.\n";
 
 constexpr const char kOptionsHeading[] = "\nOptions:\n";
 constexpr const char kOptionFull[] =
     "  --full      (parse) read the whole statement, WHERE, GROUP BY, HAVING and\n"
     "              ORDER BY included, and show every clause\n";
+constexpr const char kOptionProcedureQueries[] =
+    "  --procedure-queries\n"
+    "              (check) read each statement as a stored-procedure query: the\n"
+    "              select list and FROM only, as parse without --full\n";
+constexpr const char kOptionLineFeeds[] =
+    "  --lf        (format) end lines with LF instead of the library's CR LF\n";
 constexpr const char kOptions[] =
-    "  --json      print one JSON object on standard output instead of text\n"
+    "  --json      print JSON on standard output instead of text (not format)\n"
     "  -h, --help  print this help and exit\n"
     "  --version   print the version of the kqdql library and exit\n";
 
@@ -74,7 +97,9 @@ constexpr const char kTextParse[] =
     "             with --full then \"where:\" and \"having:\", each followed by its\n"
     "             connective (AND or OR) or \"none\", one \"  [NOT ]left op right\"\n"
     "             line per predicate and \"  nested: AND|OR\" with the nested\n"
-    "             condition two blanks deeper below it, \"group by:\" with one\n"
+    "             condition two blanks deeper below it (from the ninth level on\n"
+    "             no deeper, the line reading \"nested (level N): AND|OR\"),\n"
+    "             \"group by:\" with one\n"
     "             \"  column\" line per item and \"order by:\" with one\n"
     "             \"  column [ASC|DESC]\" line per item; then \"DQL:\" and the\n"
     "             rendered query\n";
@@ -93,11 +118,20 @@ constexpr const char kTextTokens[] =
     "  tokens     one line per token: \"LINE:COLUMN KIND TEXT\", KIND one of keyword,\n"
     "             name, quoted, number, operator, punctuation, comment, document,\n"
     "             invalid\n";
+constexpr const char kTextCheck[] =
+    "  check      nothing on standard output; the errors of each refused statement\n"
+    "             as a refusal shows them, placed in its file, then the summary\n"
+    "             \"N statements, M refused\" on standard error\n";
+constexpr const char kTextFormat[] =
+    "  format     each statement as the library renders it, followed by \";\", a\n"
+    "             line end and an empty line, the last by its line end alone; a\n"
+    "             refused statement is shown as check shows it, on standard error\n";
 constexpr const char kTextRefusal[] =
     "  A refusal shows each error as \"INPUT:LINE:COLUMN: error: MESSAGE\" (INPUT\n"
     "  the file, <stdin> or <text>), the line of input with a caret line under\n"
-    "  the place, and \"expected: ...\" after a syntax error; control bytes and\n"
-    "  bytes that are not UTF-8 are shown as \\xHH.\n";
+    "  the place, and \"expected: ...\" after a syntax error (punctuation and\n"
+    "  operators in quotes: ',', ';', GROUP, ...). In every text output control\n"
+    "  bytes and bytes that are not UTF-8 are shown as \\xHH.\n";
 constexpr const char kTextNone[] = "  A list without items is shown as \"none\" after its label.\n";
 
 constexpr const char kJsonHeading[] =
@@ -125,6 +159,12 @@ constexpr const char kJsonSpQuery[] =
 constexpr const char kJsonTokens[] =
     "  tokens     adds \"tokens\" [{\"kind\", \"line\", \"column\", \"offset\",\n"
     "             \"length\", \"text\"}]\n";
+constexpr const char kJsonCheck[] =
+    "  check      one object per line and statement (JSON Lines), not one per run:\n"
+    "             {\"file\", \"index\", \"line\", \"column\", \"offset\", \"length\",\n"
+    "             \"accepted\", \"errors\"}, \"index\" from 1, the place that of the\n"
+    "             statement in its file from its first token to its last, the\n"
+    "             errors placed in the file; no summary\n";
 constexpr const char kJsonShapes[] =
     "  A procedure is {\"uid\", \"qualifier\", \"owner\", \"name\", \"type\",\n"
     "  \"activeFlux\", \"parameters\"}; a parameter {\"name\", \"type\", \"mode\",\n"
@@ -133,9 +173,10 @@ constexpr const char kJsonShapes[] =
 constexpr const char kExitStatus[] =
     "\n"
     "Exit status:\n"
-    "  0  the input was accepted\n"
+    "  0  the input was accepted (check: every statement)\n"
     "  1  the library refused the input; its message goes to standard error\n"
-    "     (with --json, into \"error\")\n"
+    "     (with --json, into \"error\"); check: some statement was refused;\n"
+    "     format: it stopped at a refused statement\n"
     "  2  usage error: unknown command or option, missing or unreadable input\n";
 
 // The parts of the help that belong to one command.
@@ -144,22 +185,29 @@ struct CommandHelp {
   const char* about;
   const char* text;
   const char* json;
+  const char* options;
 };
 
 CommandHelp helpOf(Command command) {
   switch (command) {
     case Command::Procedure:
-      return {kUsageProcedure, kAboutProcedure, kTextProcedure, kJsonProcedure};
+      return {kUsageProcedure, kAboutProcedure, kTextProcedure, kJsonProcedure, ""};
     case Command::SpQuery:
-      return {kUsageSpQuery, kAboutSpQuery, kTextSpQuery, kJsonSpQuery};
+      return {kUsageSpQuery, kAboutSpQuery, kTextSpQuery, kJsonSpQuery, ""};
     case Command::Tokens:
-      return {kUsageTokens, kAboutTokens, kTextTokens, kJsonTokens};
+      return {kUsageTokens, kAboutTokens, kTextTokens, kJsonTokens, ""};
+    case Command::Check:
+      return {kUsageCheck, kAboutCheck, kTextCheck, kJsonCheck, kOptionProcedureQueries};
+    case Command::Format:
+      return {kUsageFormat, kAboutFormat, kTextFormat, "", kOptionLineFeeds};
     case Command::Parse:
     case Command::None:
       break;
   }
-  return {kUsageParse, kAboutParse, kTextParse, kJsonParse};
+  return {kUsageParse, kAboutParse, kTextParse, kJsonParse, kOptionFull};
 }
+
+bool takesFiles(Command command) { return command == Command::Check || command == Command::Format; }
 
 bool commandFromName(const char* name, Command& command) {
   if (std::strcmp(name, "parse") == 0) {
@@ -170,6 +218,10 @@ bool commandFromName(const char* name, Command& command) {
     command = Command::SpQuery;
   } else if (std::strcmp(name, "tokens") == 0) {
     command = Command::Tokens;
+  } else if (std::strcmp(name, "check") == 0) {
+    command = Command::Check;
+  } else if (std::strcmp(name, "format") == 0) {
+    command = Command::Format;
   } else {
     return false;
   }
@@ -212,7 +264,41 @@ bool takeWord(Options& options, const char* word, std::string& error) {
     }
     return true;
   }
+  if (takesFiles(options.command)) {
+    options.files.emplace_back(word);
+    return true;
+  }
   return setSource(options, InputSource::Argument, word, error);
+}
+
+// The options that belong to one command, each refused with the others.
+bool checkCommandOptions(Options& options, std::string& error) {
+  if (options.help || options.command == Command::None) return true;
+  const auto refuse = [&error](const char* option, const char* command) {
+    error = std::string("option '") + option + "' is only for " + command;
+    return false;
+  };
+  if (options.full && options.command != Command::Parse) return refuse("--full", "parse");
+  if (options.procedureQueries && options.command != Command::Check)
+    return refuse("--procedure-queries", "check");
+  if (options.lineFeeds && options.command != Command::Format) return refuse("--lf", "format");
+  if (options.json && options.command == Command::Format) {
+    error = "format has no JSON output";
+    return false;
+  }
+  if (!takesFiles(options.command)) return true;
+  // -f FILE and - name files here too.
+  if (options.source == InputSource::File)
+    options.files.insert(options.files.begin(), options.argument);
+  if (options.source == InputSource::StandardInput)
+    options.files.insert(options.files.begin(), "-");
+  options.source = InputSource::None;
+  options.argument.clear();
+  if (options.command == Command::Format && options.files.size() > 1) {
+    error = "format takes one FILE";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -226,6 +312,8 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
       if (!takeWord(options, arg, error)) return false;
     } else if (std::strcmp(arg, "--") == 0) {
       optionsEnded = true;
+    } else if (std::strcmp(arg, "-") == 0 && takesFiles(options.command) && !options.help) {
+      options.files.emplace_back(arg);
     } else if (std::strcmp(arg, "-") == 0) {
       if (!setSource(options, InputSource::StandardInput, std::string(), error)) return false;
     } else if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
@@ -238,12 +326,21 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
       options.json = true;
     } else if (std::strcmp(arg, "--full") == 0) {
       options.full = true;
+    } else if (std::strcmp(arg, "--procedure-queries") == 0) {
+      options.procedureQueries = true;
+    } else if (std::strcmp(arg, "--lf") == 0) {
+      options.lineFeeds = true;
     } else if (std::strcmp(arg, "-f") == 0 || std::strcmp(arg, "--file") == 0) {
       if (i + 1 >= argc) {
         error = std::string("option '") + arg + "' needs a FILE";
         return false;
       }
-      if (!setSource(options, InputSource::File, argv[++i], error)) return false;
+      if (takesFiles(options.command) && !options.help) {
+        options.files.emplace_back(argv[++i]);
+      } else if (!setSource(options, InputSource::File, argv[++i], error))
+        return false;
+    } else if (std::strncmp(arg, "--file=", 7) == 0 && takesFiles(options.command)) {
+      options.files.emplace_back(arg + 7);
     } else if (std::strncmp(arg, "--file=", 7) == 0) {
       if (!setSource(options, InputSource::File, arg + 7, error)) return false;
     } else {
@@ -251,35 +348,33 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
       return false;
     }
   }
-  if (options.full && !options.help && options.command != Command::None &&
-      options.command != Command::Parse) {
-    error = "option '--full' is only for parse";
-    return false;
-  }
-  return true;
+  return checkCommandOptions(options, error);
 }
 
 std::string usageText() {
   return std::string(kUsageFirst) + kUsageParse + kUsageNext + kUsageProcedure + kUsageNext +
-         kUsageSpQuery + kUsageNext + kUsageTokens + kUsageNext + lsp::kUsageLsp + kUsageNext +
-         kUsageHelp + kUsageNext + kUsageOptions;
+         kUsageSpQuery + kUsageNext + kUsageTokens + kUsageNext + kUsageCheck + kUsageNext +
+         kUsageFormat + kUsageNext + lsp::kUsageLsp + kUsageNext + kUsageHelp + kUsageNext +
+         kUsageOptions;
 }
 
 std::string helpText() {
   return usageText() + kSummary + kCommandsHeading + kAboutParse + kAboutProcedure + kAboutSpQuery +
-         kAboutTokens + lsp::kAboutLsp + kAboutHelp + kInput + kOptionsHeading + kOptionFull +
-         kOptions + kTextHeading + kTextParse + kTextProcedure + kTextSpQuery + kTextTokens +
-         kTextNone + kTextRefusal + kJsonHeading + kJsonParse + kJsonProcedure + kJsonSpQuery +
-         kJsonTokens + kJsonShapes + lsp::kLspHelp + kExitStatus;
+         kAboutTokens + kAboutCheck + kAboutFormat + lsp::kAboutLsp + kAboutHelp + kInput +
+         kOptionsHeading + kOptionFull + kOptionProcedureQueries + kOptionLineFeeds + kOptions +
+         kTextHeading + kTextParse + kTextProcedure + kTextSpQuery + kTextTokens + kTextCheck +
+         kTextFormat + kTextNone + kTextRefusal + kJsonHeading + kJsonParse + kJsonProcedure +
+         kJsonSpQuery + kJsonTokens + kJsonCheck + kJsonShapes + lsp::kLspHelp + kExitStatus;
 }
 
 std::string commandHelpText(Command command) {
   if (command == Command::None) return helpText();
   const CommandHelp help = helpOf(command);
+  const std::string json =
+      *help.json == '\0' ? std::string() : std::string(kJsonHeading) + help.json + kJsonShapes;
   return std::string(kUsageFirst) + help.usage + kSummary + kCommandsHeading + help.about + kInput +
-         kOptionsHeading + (command == Command::Parse ? kOptionFull : "") + kOptions +
-         kTextHeading + help.text + kTextNone + kTextRefusal + kJsonHeading + help.json +
-         kJsonShapes + kExitStatus;
+         kOptionsHeading + help.options + kOptions + kTextHeading + help.text + kTextNone +
+         kTextRefusal + json + kExitStatus;
 }
 
 }  // namespace kqdql::cli

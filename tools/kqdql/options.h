@@ -3,6 +3,7 @@
 #define KQDQL_TOOLS_OPTIONS_H
 
 #include <string>
+#include <vector>
 
 namespace kqdql::cli {
 
@@ -13,7 +14,7 @@ enum ExitStatus : int {
   ExitUsage = 2,    // bad command line or unreadable input
 };
 
-enum class Command { None, Parse, Procedure, SpQuery, Tokens };
+enum class Command { None, Parse, Procedure, SpQuery, Tokens, Check, Format };
 
 enum class InputSource {
   None,
@@ -28,7 +29,11 @@ struct Options {
   std::string argument;  // TEXT, or the FILE path
   bool json = false;
   bool full = false;  // parse: every clause, through parseStatement
-  bool help = false;  // with a command: that command's help
+  // check and format: the files, "-" for standard input; none: standard input.
+  std::vector<std::string> files;
+  bool procedureQueries = false;  // check: the stored-procedure query rules, through parse
+  bool lineFeeds = false;         // format: LF line ends
+  bool help = false;              // with a command: that command's help
   bool version = false;
 };
 

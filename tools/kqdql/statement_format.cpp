@@ -71,6 +71,8 @@ bool formatStatements(std::string_view text, LineEnds ends,
   std::vector<KQDiagnostic> diagnostics;
   for (std::size_t index = 1; splitter.next(place); ++index) {
     if (!formatStatement(statementText(text, place), ends, rendered, &error, &diagnostics)) {
+      // What was written stays a whole text.
+      if (!separator.empty()) write(end);
       if (refused != nullptr) {
         refused->index = index;
         refused->place = place;

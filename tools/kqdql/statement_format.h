@@ -38,8 +38,9 @@ bool formatStatement(std::string_view statement, LineEnds ends, std::string& out
 // Formats text statement by statement, handing each finished piece to
 // write: the statements separated by ";", a line end and an empty line,
 // the last one ending with its line end. Stops at the first refused
-// statement, nothing written for it, and returns false with refused (when
-// given) filled. Memory beyond the text: about one statement.
+// statement, nothing written for it (the one before ends with its line
+// end), and returns false with refused (when given) filled. Memory beyond
+// the text: about one statement.
 bool formatStatements(std::string_view text, LineEnds ends,
                       const std::function<void(std::string_view)>& write,
                       RefusedStatement* refused = nullptr);

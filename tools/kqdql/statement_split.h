@@ -7,10 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "KQDiagnostic.h"
+#include "token_stream.h"
 
 namespace kqdql::cli {
 
@@ -29,9 +31,9 @@ struct StatementPlace {
 // byte splits nothing: it is part of the statement it stands in, for the
 // library to read as it reads a NUL.
 //
-// The text is tokenized a bounded window at a time, so the cost is linear
-// in the text and the memory beyond it is a small multiple of the longest
-// statement. The text must outlive the splitter.
+// The text is tokenized a bounded window at a time (see TokenStream), so
+// the cost is linear in the text and the memory beyond it small. The text
+// must outlive the splitter.
 class StatementSplitter {
  public:
   explicit StatementSplitter(std::string_view text);
@@ -40,25 +42,15 @@ class StatementSplitter {
   bool next(StatementPlace& place);
 
  private:
-  // Where the scan stands: a byte offset and its line and column.
-  struct Position {
-    std::size_t offset = 0;
-    int32_t line = 1;
-    int32_t column = 1;
-  };
-
-  // Tokenizes the next window and queues the statements it completes.
-  void scanWindow();
-  // Moves the scan to offset, counting the lines and columns it passes.
-  void advanceTo(std::size_t offset);
-  // One token of the text, placed in the whole text.
-  void takeToken(std::size_t offset, std::size_t length, int32_t line, int32_t column,
-                 bool comment);
+  // Tokens of the stretch up to the next NUL byte, or to the end.
+  void startStretch();
+  void takeToken(const KQToken& token);
   void endStatement();
 
   std::string_view text_;
-  Position scan_;
-  std::size_t window_;
+  TextPlace stretch_;  // where the stretch under way starts
+  std::optional<TokenStream> tokens_;
+  std::vector<KQToken> batch_;
   std::deque<StatementPlace> ready_;
   // The statement under way: its place so far and whether it holds a
   // token other than a comment.

@@ -1,5 +1,6 @@
 #include "text_output.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,14 @@ namespace {
 
 std::string_view view(const kq_utf8string& text) { return {text.data(), text.length()}; }
 
+// A text of the input or of the library, as a terminal may show it.
+std::string shown(const kq_utf8string& text) { return escapeForTerminal(view(text)); }
+
+// How many levels of a condition get an indentation of their own; deeper
+// ones stay at the last and carry their level, so that a line's length
+// does not grow with the depth.
+constexpr std::size_t kIndentedLevels = 8;
+
 // Writes text line by line, each line indented. The library ends lines
 // with CR LF (DQL) or LF CR (XML); either pair, or a lone CR or LF, counts
 // as one line break, so people see plain lines whatever the source.
@@ -20,7 +29,7 @@ void printIndented(std::ostream& out, const kq_utf8string& text, std::string_vie
   while (start < bytes.size()) {
     std::size_t end = bytes.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = bytes.size();
-    out << indent << bytes.substr(start, end - start) << '\n';
+    out << indent << escapeForTerminal(bytes.substr(start, end - start)) << '\n';
     if (end == bytes.size()) break;
     std::size_t next = end + 1;
     if (next < bytes.size() && (bytes[next] == '\r' || bytes[next] == '\n') &&
@@ -37,7 +46,7 @@ void printField(std::ostream& out, std::string_view label, const kq_utf8string& 
                 EmptyFields empty) {
   if (value.empty() && empty == EmptyFields::Left) return;
   out << "  " << label << ':';
-  if (!value.empty()) out << ' ' << view(value);
+  if (!value.empty()) out << ' ' << shown(value);
   out << '\n';
 }
 
@@ -46,8 +55,8 @@ const char* yesNo(bool value) { return value ? "yes" : "no"; }
 // "name" or "name AS alias", as a select-list or FROM item reads.
 template <typename Item>
 void printNamed(std::ostream& out, const Item& item) {
-  out << "  " << view(item.name);
-  if (!item.alias.empty()) out << " AS " << view(item.alias);
+  out << "  " << shown(item.name);
+  if (!item.alias.empty()) out << " AS " << shown(item.alias);
   out << '\n';
 }
 
@@ -73,7 +82,7 @@ void printTables(std::ostream& out, const ParseOutcome& outcome) {
       continue;
     }
     out << "  [procedure document]";
-    if (!tables[i].alias.empty()) out << " AS " << view(tables[i].alias);
+    if (!tables[i].alias.empty()) out << " AS " << shown(tables[i].alias);
     out << '\n';
     printIndented(out, tables[i].name, "    ");
   }
@@ -82,25 +91,31 @@ void printTables(std::ostream& out, const ParseOutcome& outcome) {
 // "[NOT ]left op right", as the predicate reads.
 void printPredicate(std::ostream& out, const KQDataQueryLanguage::ConditionExpression& predicate,
                     std::string_view indent) {
-  out << indent << (predicate.negated ? "NOT " : "") << view(predicate.leftOperand) << ' '
-      << operatorName(predicate.op) << ' ' << view(predicate.rightOperand) << '\n';
+  out << indent << (predicate.negated ? "NOT " : "") << shown(predicate.leftOperand) << ' '
+      << operatorName(predicate.op) << ' ' << shown(predicate.rightOperand) << '\n';
 }
 
 // The label and the connective, the predicates below, then "nested:" and
-// the nested condition the same way, two blanks deeper at each level. A
-// loop, as the library's own walks of the chain, so any depth prints.
+// the nested condition the same way, two blanks deeper at each level; past
+// kIndentedLevels no deeper, "nested (level N):" saying how deep. A loop,
+// as the library's own walks of the chain, so any depth prints.
 void printCondition(std::ostream& out, std::string_view label,
                     const KQDataQueryLanguage::Condition& condition) {
   if (condition.expressions.empty() && condition.subCondition == nullptr) {
     out << label << ": none\n";
     return;
   }
-  std::string indent;
   out << label << ':';
-  for (const auto* level = &condition; level != nullptr; level = level->subCondition) {
-    if (level != &condition) out << indent << "nested:";
+  std::size_t depth = 1;
+  for (const auto* level = &condition; level != nullptr; level = level->subCondition, ++depth) {
+    const std::size_t indented = std::min(depth, kIndentedLevels);
+    if (depth > kIndentedLevels) {
+      out << std::string(2 * (indented - 1), ' ') << "nested (level " << depth << "):";
+    } else if (depth > 1) {
+      out << std::string(2 * (indented - 1), ' ') << "nested:";
+    }
     out << ' ' << connectiveName(level->conditionOperator) << '\n';
-    indent += "  ";
+    const std::string indent(2 * indented, ' ');
     for (const auto& predicate : level->expressions) printPredicate(out, predicate, indent);
   }
 }
@@ -111,7 +126,7 @@ void printGroupBy(std::ostream& out, const std::vector<KQDataQueryLanguage::Grou
     return;
   }
   out << "group by:\n";
-  for (const auto& item : items) out << "  " << view(item.column) << '\n';
+  for (const auto& item : items) out << "  " << shown(item.column) << '\n';
 }
 
 void printOrderBy(std::ostream& out, const std::vector<KQDataQueryLanguage::OrderBy>& items) {
@@ -121,7 +136,7 @@ void printOrderBy(std::ostream& out, const std::vector<KQDataQueryLanguage::Orde
   }
   out << "order by:\n";
   for (const auto& item : items) {
-    out << "  " << view(item.column);
+    out << "  " << shown(item.column);
     const std::string order = sortOrderName(item.sortOrder);
     if (!order.empty()) out << ' ' << order;
     out << '\n';
@@ -129,12 +144,12 @@ void printOrderBy(std::ostream& out, const std::vector<KQDataQueryLanguage::Orde
 }
 
 void printQuoted(std::ostream& out, std::string_view label, const kq_utf8string& value) {
-  if (!value.empty()) out << ", " << label << " \"" << view(value) << '"';
+  if (!value.empty()) out << ", " << label << " \"" << shown(value) << '"';
 }
 
 // One line: "  name: Type, Mode[, value "..."][, format "..."][, prompt "..."]".
 void printParameter(std::ostream& out, const KQStoredProcedure::Parameter& parameter) {
-  out << "  " << view(parameter.name()) << ": " << paramTypeName(parameter.type()) << ", "
+  out << "  " << shown(parameter.name()) << ": " << paramTypeName(parameter.type()) << ", "
       << paramModeName(parameter.mode());
   printQuoted(out, "value", parameter.value());
   printQuoted(out, "format", parameter.formatString());
@@ -171,7 +186,7 @@ void printRefusal(std::ostream& err, const kq_utf8string& error,
     err << "kqdql: the library refused the input without a message\n";
     return;
   }
-  err << view(error);
+  err << escapeLines(view(error));
   if (view(error).back() != '\n') err << '\n';
 }
 
@@ -232,17 +247,18 @@ void printText(const SpQueryOutcome& outcome, const Source& source, std::ostream
     return;
   }
   printColumns(out, outcome.columns);
-  if (!outcome.tableAlias.empty()) out << "table alias: " << view(outcome.tableAlias) << '\n';
+  if (!outcome.tableAlias.empty()) out << "table alias: " << shown(outcome.tableAlias) << '\n';
   printProcedure(out, outcome.procedure, EmptyFields::Left);
   out << "custom parameters: " << outcome.procedure.nbCustomParams() << '\n';
 }
 
-void printText(const TokensOutcome& outcome, const Source& source, std::ostream& out,
-               std::ostream&) {
-  for (const KQToken& token : outcome.tokens) {
-    out << token.line << ':' << token.column << ' ' << tokenKindName(token.kind) << ' '
-        << escapeForTerminal(source.text.substr(token.offset, token.length)) << '\n';
-  }
+void printTokens(std::string_view text, std::ostream& out) {
+  forEachTokenBatch(text, [&](const std::vector<KQToken>& tokens) {
+    for (const KQToken& token : tokens) {
+      out << token.line << ':' << token.column << ' ' << tokenKindName(token.kind) << ' '
+          << escapeForTerminal(text.substr(token.offset, token.length)) << '\n';
+    }
+  });
 }
 
 }  // namespace kqdql::cli

@@ -23,9 +23,8 @@ void printText(const ProcedureOutcome& outcome, const Source& source, std::ostre
                std::ostream& err);
 void printText(const SpQueryOutcome& outcome, const Source& source, std::ostream& out,
                std::ostream& err);
-// One line per token: "LINE:COLUMN KIND TEXT", the text escaped.
-void printText(const TokensOutcome& outcome, const Source& source, std::ostream& out,
-               std::ostream& err);
+// One line per token of text: "LINE:COLUMN KIND TEXT", the text escaped.
+void printTokens(std::string_view text, std::ostream& out);
 
 }  // namespace kqdql::cli
 
