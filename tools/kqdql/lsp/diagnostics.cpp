@@ -13,14 +13,23 @@ namespace {
 
 constexpr int kSeverityError = 1;
 
+// The refusals of one statement, placed in it; a refusal the library gave
+// no place for (memory ran out) covers the whole statement, as check shows it.
 std::vector<KQDiagnostic> refusalsOf(std::string_view statement, Rules rules) {
   const kq_utf8string text(statement.data(), statement.size());
   KQDataQueryLanguage out;
+  kq_utf8string error;
   std::vector<KQDiagnostic> diagnostics;
-  if (rules == Rules::ProcedureQuery) {
-    KQDataQueryLanguage::parse(text, out, nullptr, &diagnostics);
-  } else {
-    KQDataQueryLanguage::parseStatement(text, out, nullptr, &diagnostics);
+  const bool accepted = rules == Rules::ProcedureQuery
+                            ? KQDataQueryLanguage::parse(text, out, &error, &diagnostics)
+                            : KQDataQueryLanguage::parseStatement(text, out, &error, &diagnostics);
+  if (!accepted && diagnostics.empty()) {
+    KQDiagnostic whole;
+    std::string message = error.str();
+    while (!message.empty() && message.back() == '\n') message.pop_back();
+    whole.message = message.empty() ? std::string("The library refused the statement") : message;
+    whole.length = statement.size();
+    diagnostics.push_back(std::move(whole));
   }
   return diagnostics;
 }
