@@ -468,6 +468,7 @@ describe('robustness', () => {
     const help = await run(['lsp', '--help']);
     assert.equal(help.code, 0);
     assert.ok(help.stdout.startsWith('Usage: kqdql lsp [--stdio]\n'));
+    assert.equal((await run(['help', 'lsp'])).stdout, help.stdout);
     const wrong = await run(['lsp', '--tcp']);
     assert.equal(wrong.code, 2);
     assert.equal(wrong.stdout, '');

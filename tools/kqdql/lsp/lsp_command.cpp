@@ -11,9 +11,10 @@
 namespace kqdql::lsp {
 
 int runLspCommand(int argc, const char* const* argv) {
+  const bool helpCommand = std::string(argv[1]) == "help";
   for (int i = 2; i < argc; ++i) {
     const std::string argument = argv[i];
-    if (argument == "--help" || argument == "-h") {
+    if (helpCommand || argument == "--help" || argument == "-h") {
       std::cout << "Usage: " << kUsageLsp << kLspHelp;
       return cli::ExitSuccess;
     }

@@ -6,13 +6,16 @@
 
 namespace kqdql::lsp {
 
-// Whether argv names the lsp command.
+// Whether argv names the lsp command, or asks for its help as
+// "kqdql help lsp".
 inline bool isLspCommand(int argc, const char* const* argv) {
-  return argc >= 2 && std::string_view(argv[1]) == "lsp";
+  if (argc < 2) return false;
+  const std::string_view command = argv[1];
+  return command == "lsp" || (argc == 3 && command == "help" && std::string_view(argv[2]) == "lsp");
 }
 
-// Runs "kqdql lsp [--stdio]" (or its --help) on standard input and output
-// and returns the exit status.
+// Runs "kqdql lsp [--stdio]" on standard input and output, or prints its
+// help, and returns the exit status.
 int runLspCommand(int argc, const char* const* argv);
 
 }  // namespace kqdql::lsp
