@@ -10,6 +10,8 @@ namespace {
 
 // The end of the text, last in the order of the expected spellings.
 constexpr const char* kEndOfText = "end of text";
+// The reason parseStatement gives when memory runs out.
+constexpr const char* kOutOfMemory = "Out of memory";
 
 struct Reading {
   bool accepted = false;
@@ -21,9 +23,12 @@ Reading read(const kq_utf8string& text) {
   KQDataQueryLanguage scratch;
   reading.accepted =
       KQDataQueryLanguage::parseStatement(text, scratch, nullptr, &reading.diagnostics);
-  // A refusal always comes with its diagnostic; none means the parse
-  // could not be done, memory having run out.
-  if (!reading.accepted && reading.diagnostics.empty()) throw std::bad_alloc();
+  // A refusal always comes with its diagnostic; none, or the one reason
+  // memory running out gives, means the parse could not be done.
+  if (!reading.accepted &&
+      (reading.diagnostics.empty() || reading.diagnostics.front().message == kOutOfMemory)) {
+    throw std::bad_alloc();
+  }
   return reading;
 }
 

@@ -1,6 +1,7 @@
 #include "parse/completion/TokensAround.h"
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 
 #include "KQDataQueryLanguage.h"
@@ -27,9 +28,9 @@ bool Token::isPunctuation(char c) const noexcept {
 
 TokensAround::TokensAround(std::string_view text) {
   const kq_utf8string copy(text.data(), text.size());
-  KQDataQueryLanguage::tokenize(copy, all_);
-  // tokenize keeps what it found when memory runs out; completion must not
-  // work from half a text.
+  if (!KQDataQueryLanguage::tokenize(copy, all_)) throw std::bad_alloc();
+  // tokenize may keep what it found when memory runs out; completion must
+  // not work from half a text.
   if (!text.empty() && (all_.empty() || all_.back().offset + all_.back().length < text.size())) {
     const std::size_t end = all_.empty() ? 0 : all_.back().offset + all_.back().length;
     if (text.find_first_not_of(" \t\r\n", end) != std::string_view::npos) {
