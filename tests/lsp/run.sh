@@ -11,4 +11,4 @@ if [ ! -f "$dir/node_modules/vscode-jsonrpc/package.json" ]; then
   echo "skipped: the node modules are missing (run: npm ci --prefix $dir)"
   exit 77
 fi
-cd "$dir" && exec "$node" --test --test-reporter=spec lsp.test.cjs
+cd "$dir" && exec "$node" --test lsp.test.cjs
