@@ -26,6 +26,7 @@ std::vector<Case> allCases() {
   addStatementCases(cases);
   addToolCases(cases);
   addDiagnosticCases(cases);
+  addCompletionCases(cases);
 #ifdef KQDQL_BENCH_WITH_PG_QUERY
   addPgQueryCases(cases);
 #endif

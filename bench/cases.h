@@ -41,6 +41,8 @@ void addPugixmlCases(std::vector<Case>& cases);
 void addFlexTokenizerCases(std::vector<Case>& cases);
 // Failed parses with diagnostics, and tokenize (diagnostic_cases.cpp).
 void addDiagnosticCases(std::vector<Case>& cases);
+// completeAt's growth families (completion_cases.cpp).
+void addCompletionCases(std::vector<Case>& cases);
 // The growth families (growth_cases.cpp).
 void addGrowthCases(std::vector<Case>& cases);
 // parseStatement: the query workloads, the worked full statement (FULL)

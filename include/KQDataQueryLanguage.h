@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "KQCompletion.h"
 #include "KQDiagnostic.h"
 #include "KQExport.h"
 #include "KQToken.h"
@@ -343,6 +344,15 @@ class KQDQL_API KQDataQueryLanguage {
   /// goes on after them. True for any bytes; false, with tokens empty,
   /// only when memory runs out.
   static bool tokenize(const kq_utf8string& text, std::vector<KQToken>& tokens);
+  /// What may stand at the byte offset cursor of text, one statement, as
+  /// parseStatement() reads it: the tokens its grammar could take there,
+  /// the clause there and the names of the text that fit (see
+  /// KQCompletion). Only the text before the place decides the tokens and
+  /// the clause; the names come from the whole text. A cursor beyond the
+  /// text stands at its end. Inside a quoted text, a comment or a
+  /// stored-procedure document nothing is expected and no name fits.
+  /// False, with completion emptied, only when memory runs out.
+  static bool completeAt(const kq_utf8string& text, std::size_t cursor, KQCompletion& completion);
 
   /// True when text, up to its first NUL byte, holds at least one complete
   /// stored-procedure document and no unterminated one. Allocates nothing,

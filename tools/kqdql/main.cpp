@@ -9,6 +9,7 @@
 #include "input.h"
 #include "json_output.h"
 #include "kqdql/version.h"
+#include "lsp/lsp_command.h"
 #include "options.h"
 #include "text_output.h"
 
@@ -63,6 +64,7 @@ std::string inputName(const Options& options) {
 }
 
 int run(int argc, const char* const* argv) {
+  if (kqdql::lsp::isLspCommand(argc, argv)) return kqdql::lsp::runLspCommand(argc, argv);
   Options options;
   std::string error;
   if (!parseOptions(argc, argv, options, error)) return usageError(error);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "lsp/lsp_help.h"
+
 namespace kqdql::cli {
 
 namespace {
@@ -352,16 +354,17 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
 std::string usageText() {
   return std::string(kUsageFirst) + kUsageParse + kUsageNext + kUsageProcedure + kUsageNext +
          kUsageSpQuery + kUsageNext + kUsageTokens + kUsageNext + kUsageCheck + kUsageNext +
-         kUsageFormat + kUsageNext + kUsageHelp + kUsageNext + kUsageOptions;
+         kUsageFormat + kUsageNext + lsp::kUsageLsp + kUsageNext + kUsageHelp + kUsageNext +
+         kUsageOptions;
 }
 
 std::string helpText() {
   return usageText() + kSummary + kCommandsHeading + kAboutParse + kAboutProcedure + kAboutSpQuery +
-         kAboutTokens + kAboutCheck + kAboutFormat + kAboutHelp + kInput + kOptionsHeading +
-         kOptionFull + kOptionProcedureQueries + kOptionLineFeeds + kOptions + kTextHeading +
-         kTextParse + kTextProcedure + kTextSpQuery + kTextTokens + kTextCheck + kTextFormat +
-         kTextNone + kTextRefusal + kJsonHeading + kJsonParse + kJsonProcedure + kJsonSpQuery +
-         kJsonTokens + kJsonCheck + kJsonShapes + kExitStatus;
+         kAboutTokens + kAboutCheck + kAboutFormat + lsp::kAboutLsp + kAboutHelp + kInput +
+         kOptionsHeading + kOptionFull + kOptionProcedureQueries + kOptionLineFeeds + kOptions +
+         kTextHeading + kTextParse + kTextProcedure + kTextSpQuery + kTextTokens + kTextCheck +
+         kTextFormat + kTextNone + kTextRefusal + kJsonHeading + kJsonParse + kJsonProcedure +
+         kJsonSpQuery + kJsonTokens + kJsonCheck + kJsonShapes + lsp::kLspHelp + kExitStatus;
 }
 
 std::string commandHelpText(Command command) {
