@@ -126,9 +126,9 @@ void writeProcedure(RecordWriter& out, const KQStoredProcedure& procedure) {
 }
 
 void writeTokens(RecordWriter& out, Utf16Positions& places, const std::vector<KQToken>& tokens) {
-  // The scanner gives each byte of a character it cannot use as a token of
-  // its own; a string's indices cannot tell the bytes of one character
-  // apart, so the first token stands for the whole character.
+  // A token may end inside a character (a last byte that the scanner takes
+  // into a number); a string's indices cannot tell the bytes of one
+  // character apart, so a token left with no units of its own is dropped.
   struct Placed {
     const KQToken* token;
     std::size_t start;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "KQDataQueryLanguage.h"
+#include "OutOfMemory.h"
 
 namespace kqdql::completion {
 
@@ -10,8 +11,6 @@ namespace {
 
 // The end of the text, last in the order of the expected spellings.
 constexpr const char* kEndOfText = "end of text";
-// The reason parseStatement gives when memory runs out.
-constexpr const char* kOutOfMemory = "Out of memory";
 
 struct Reading {
   bool accepted = false;

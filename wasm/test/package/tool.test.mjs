@@ -124,8 +124,8 @@ test('spquery --json and storedProcedureQuery agree', { skip }, () => {
 test('tokens --json and tokenize agree', { skip }, () => {
   const text = `/* ${astral} */ SELECT 1.5, '${astral}' x\r\nFROM ${worked.procedure} ; # ${astral}\u00e9 <= "q`;
   const fromTool = run(['tokens'], text);
-  // The tool gives each byte of a character the scanner cannot use as a
-  // token; in a string the first one stands for the whole character.
+  // A token that ends inside a character has no units of its own in a
+  // string; the binding leaves it out.
   const placed = fromTool.tokens.map((t) => ({
     kind: t.kind,
     line: t.line,
@@ -134,6 +134,5 @@ test('tokens --json and tokenize agree', { skip }, () => {
     end: units(text, t.offset + t.length),
     length: t.length,
   })).filter((t) => t.start < t.end || t.length === 0);
-  assert.ok(placed.length < fromTool.tokens.length);
   assert.deepEqual(kq.tokenize(text), placed.map(({ length, ...token }) => token));
 });
