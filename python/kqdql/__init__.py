@@ -15,7 +15,7 @@ from __future__ import annotations
 
 from typing import List, Tuple
 
-from . import _native
+from . import _model, _native
 from ._model import (
     Column,
     Condition,
@@ -31,17 +31,7 @@ from ._model import (
 )
 
 __all__ = [
-    "Column",
-    "Condition",
-    "Diagnostic",
-    "OrderBy",
-    "Parameter",
-    "ParseError",
-    "Predicate",
-    "Procedure",
-    "Statement",
-    "Table",
-    "Token",
+    *_model.__all__,
     "__version__",
     "parse",
     "parse_statement",

@@ -25,17 +25,26 @@ using Release = py::gil_scoped_release;
 using ParseEntry = bool (*)(const kq_utf8string&, Query&, kq_utf8string*,
                             std::vector<KQDiagnostic>*);
 
-py::object parseWith(ParseEntry entry, py::handle object) {
-  const kq_utf8string text = utf8Of(object, "text");
-  Query statement;
+// Runs work, which reads text, without the lock; raises ParseError with
+// what it reported when it refused.
+template <typename Work>
+void runOrRaise(const kq_utf8string& text, Work work) {
   kq_utf8string error;
   std::vector<KQDiagnostic> diagnostics;
   bool accepted = false;
   {
     Release release;
-    accepted = entry(text, statement, &error, &diagnostics);
+    accepted = work(error, diagnostics);
   }
   if (!accepted) raiseParseError(text, diagnostics, error);
+}
+
+py::object parseWith(ParseEntry entry, py::handle object) {
+  const kq_utf8string text = utf8Of(object, "text");
+  Query statement;
+  runOrRaise(text, [&](kq_utf8string& error, std::vector<KQDiagnostic>& diagnostics) {
+    return entry(text, statement, &error, &diagnostics);
+  });
   return toPython(statement);
 }
 
@@ -85,14 +94,9 @@ py::list tokenize(py::handle object) {
 py::object procedureFromXml(py::handle object) {
   const kq_utf8string text = utf8Of(object, "text");
   KQStoredProcedure procedure;
-  kq_utf8string error;
-  std::vector<KQDiagnostic> diagnostics;
-  bool accepted = false;
-  {
-    Release release;
-    accepted = KQStoredProcedure::parse(text, procedure, &error, &diagnostics);
-  }
-  if (!accepted) raiseParseError(text, diagnostics, error);
+  runOrRaise(text, [&](kq_utf8string& error, std::vector<KQDiagnostic>& diagnostics) {
+    return KQStoredProcedure::parse(text, procedure, &error, &diagnostics);
+  });
   return toPython(procedure);
 }
 
@@ -113,14 +117,9 @@ py::tuple storedProcedureQuery(py::handle object) {
   const kq_utf8string text = utf8Of(object, "text");
   std::vector<Query::Column> columns;
   KQStoredProcedure procedure;
-  kq_utf8string error;
-  std::vector<KQDiagnostic> diagnostics;
-  bool accepted = false;
-  {
-    Release release;
-    accepted = Query::getStoredProcedureDQLSpec(text, columns, procedure, &error, &diagnostics);
-  }
-  if (!accepted) raiseParseError(text, diagnostics, error);
+  runOrRaise(text, [&](kq_utf8string& error, std::vector<KQDiagnostic>& diagnostics) {
+    return Query::getStoredProcedureDQLSpec(text, columns, procedure, &error, &diagnostics);
+  });
   return py::make_tuple(toPython(columns), toPython(procedure));
 }
 

@@ -1,5 +1,8 @@
 """The worked examples through every entry of the package."""
 
+import pathlib
+import re
+
 import pytest
 
 import kqdql
@@ -47,3 +50,35 @@ def test_parameter_document_is_not_a_procedure():
     with pytest.raises(kqdql.ParseError) as caught:
         kqdql.Procedure.from_xml(example.PARAMETER_DOCUMENT)
     assert str(caught.value) == "1:1: invalid procedure to catch parameter data"
+
+
+# The C++ copy, whose texts this package's copy must equal.
+SUPPORT = pathlib.Path(__file__).resolve().parents[2] / "tests" / "support" / "worked_example.cpp"
+
+
+def cpp_text(source, start, end="return"):
+    """The string literals between start and end in source, joined, with a
+    call of a document's function standing for the document."""
+    calls = {"workedExampleParameterDocument()": example.PARAMETER_DOCUMENT,
+             "workedExampleDocument()": example.DOCUMENT}
+    body = source[source.index(start) + len(start):]
+    body = body[:body.index(end)]
+    pieces = []
+    for found in re.finditer(r'"((?:[^"\\]|\\.)*)"|\w+\(\)', body):
+        if found.group(1) is None:
+            pieces.append(calls[found.group(0)])
+        else:
+            pieces.append(found.group(1).encode("ascii").decode("unicode_escape"))
+    return "".join(pieces)
+
+
+@pytest.mark.skipif(not SUPPORT.exists(), reason="no tests/support/worked_example.cpp")
+@pytest.mark.parametrize("start, end, text", [
+    ("kExampleText =", ";\n", example.STATEMENT_TEXT),
+    ("workedExampleParameterDocument() {", "return", example.PARAMETER_DOCUMENT),
+    ("workedExampleDocument() {", "return", example.DOCUMENT),
+    ("workedExampleBareDocument() {", "return", example.BARE_DOCUMENT),
+    ("workedExampleQuery() {", "return", example.QUERY),
+])
+def test_texts_are_those_of_the_cpp_worked_example(start, end, text):
+    assert cpp_text(SUPPORT.read_text("utf-8"), start, end) == text
