@@ -54,17 +54,26 @@ py::object parse(py::handle text) {
   return parseWith(static_cast<ParseEntry>(&Query::parse), text);
 }
 
-py::object render(py::handle object) {
-  Query statement;
-  fromPython(object, statement);
+// The text write gives of a Model filled from object, written without the
+// lock; None when write refuses.
+template <typename Model, typename Write>
+py::object writtenOrNone(py::handle object, Write write) {
+  Model model;
+  fromPython(object, model);
   kq_utf8string out;
   bool written = false;
   {
     Release release;
-    written = Query::toString(statement, out);
+    written = write(model, out);
   }
   if (!written) return py::none();
   return strOf(out);
+}
+
+py::object render(py::handle object) {
+  return writtenOrNone<Query>(object, [](const Query& statement, kq_utf8string& out) {
+    return Query::toString(statement, out);
+  });
 }
 
 bool isProcedureDocument(py::handle object) {
@@ -101,16 +110,10 @@ py::object procedureFromXml(py::handle object) {
 }
 
 py::object procedureToXml(py::handle object) {
-  KQStoredProcedure procedure;
-  fromPython(object, procedure);
-  kq_utf8string out;
-  bool written = false;
-  {
-    Release release;
-    written = KQStoredProcedure::toString(procedure, out);
-  }
-  if (!written) return py::none();
-  return strOf(out);
+  return writtenOrNone<KQStoredProcedure>(
+      object, [](const KQStoredProcedure& procedure, kq_utf8string& out) {
+        return KQStoredProcedure::toString(procedure, out);
+      });
 }
 
 py::tuple storedProcedureQuery(py::handle object) {

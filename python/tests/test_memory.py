@@ -40,6 +40,7 @@ def run(count):
 
 
 @pytest.mark.skipif(not os.path.exists("/proc/self/statm"), reason="needs /proc/self/statm")
+@pytest.mark.skipif("KQDQL_SANITIZED" in os.environ, reason="a sanitizer holds freed memory back")
 def test_a_hundred_thousand_calls_keep_memory_flat():
     run(20000)  # the allocator's and the interpreter's caches fill first
     gc.collect()
