@@ -50,7 +50,7 @@ def test_a_parse_lets_other_threads_run():
 
     def worker():
         started.set()
-        for _ in range(3):
+        for _ in range(5):
             kqdql.parse(text)
         done.append(True)
 
