@@ -60,8 +60,10 @@ py::str nameOf(const Spelling<Enum> (&table)[N], Enum value) {
   return py::str(std::to_string(static_cast<int>(value)));
 }
 
+// alsoNone, for a field that may be None, adds it to the spellings named.
 template <typename Enum, std::size_t N>
-Enum named(const Spelling<Enum> (&table)[N], py::handle name, const char* what) {
+Enum named(const Spelling<Enum> (&table)[N], py::handle name, const char* what,
+           bool alsoNone = false) {
   if (PyUnicode_Check(name.ptr())) {
     const kq_utf8string text = utf8Of(name, what);
     for (const auto& spelling : table) {
@@ -73,6 +75,7 @@ Enum named(const Spelling<Enum> (&table)[N], py::handle name, const char* what) 
     choices += choices.empty() ? "" : ", ";
     choices += '\'' + std::string(spelling.name) + '\'';
   }
+  if (alsoNone) choices += ", None";
   throw py::value_error(std::string(what) + " must be one of " + choices + ", not " +
                         py::repr(name).cast<std::string>());
 }
@@ -99,7 +102,7 @@ Query::ConditionOperator connectiveNamed(py::handle name, const char* what) {
 }
 Query::SortOrder sortOrderNamed(py::handle name, const char* what) {
   if (name.is_none()) return Query::SortNone;
-  return named(kSortOrders, name, what);
+  return named(kSortOrders, name, what, true);
 }
 Procedure::ParamType paramTypeNamed(py::handle name, const char* what) {
   return named(kParamTypes, name, what);

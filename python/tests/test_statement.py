@@ -78,7 +78,7 @@ def test_invalid_statement_does_not_render(statement):
     (Statement(all_columns=True, tables=[Table("t")], where=Condition("XOR")), ValueError,
      "Condition.operator must be one of 'AND', 'OR', not 'XOR'"),
     (Statement(all_columns=True, tables=[Table("t")], order_by=[OrderBy("a", "asc")]),
-     ValueError, "OrderBy.order must be one of 'ASC', 'DESC'"),
+     ValueError, "OrderBy.order must be one of 'ASC', 'DESC', None, not 'asc'"),
     (Statement(all_columns=True, tables=[Table("t\ud800")]), ValueError, "surrogates"),
     (Statement(all_columns=True, tables=[Table("t")], group_by=[None]), TypeError,
      "Statement.group_by item must be str"),
