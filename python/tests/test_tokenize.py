@@ -19,10 +19,9 @@ TOKENS = [
         ("keyword", "AND", 1, 20), ("keyword", "NOT", 1, 24), ("name", "c", 1, 28),
         ("keyword", "IN", 1, 30), ("punctuation", "(", 1, 33), ("number", "2", 1, 34),
         ("punctuation", ")", 1, 35)]),
-    # Each byte of a character the scanner cannot use is a token of its
-    # own, placed on that character.
+    # A character the scanner cannot use is one token, however many bytes.
     ('é <Procedure name="ß"/> ;', [
-        ("invalid", "é", 1, 1), ("invalid", "é", 1, 1), ("document", '<Procedure name="ß"/>', 1, 3),
+        ("invalid", "é", 1, 1), ("document", '<Procedure name="ß"/>', 1, 3),
         ("punctuation", ";", 1, 25)]),
     ("'ä'\r\n\r\n?", [("quoted", "'ä'", 1, 1), ("invalid", "?", 3, 1)]),
     ("", []),
