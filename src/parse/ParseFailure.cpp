@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "parse/ExpectedTokens.h"
-#include "parse/QueryTokenSource.h"
 #include "parse/ScanTextMap.h"
 #include "parse/ScannedTokens.h"
 #include "parse/TextPositions.h"
@@ -12,32 +11,15 @@ namespace kqdql {
 
 namespace {
 
-// The keyword that opens the clause a message refuses, or 0.
-int refusedClause(std::string_view message) {
-  constexpr std::string_view kTail = " clause is not supported in stored procedure queries";
-  if (message.size() <= kTail.size() || message.substr(message.size() - kTail.size()) != kTail) {
-    return 0;
-  }
-  const std::string_view clause = message.substr(0, message.size() - kTail.size());
-  if (clause == "The WHERE") return TokenWhere;
-  if (clause == "The GROUP BY") return TokenGroup;
-  if (clause == "The HAVING") return TokenHaving;
-  if (clause == "The ORDER BY") return TokenOrder;
-  return 0;
-}
-
 // A refused clause: from its keyword through the last token before the
 // lookahead, which the parser read to see that the clause was complete.
-ErrorPlace clausePlace(const std::vector<ScannedToken>& tokens, const ErrorPlace& lookahead,
-                       int keyword) {
+ErrorPlace clausePlace(const std::vector<ScannedToken>& tokens, const ErrorLines::Line& line) {
+  const ErrorPlace& lookahead = line.place;
   const std::size_t at = tokenAt(tokens, lookahead.offset);
-  for (std::size_t i = at; i-- > 0;) {
-    if (tokens[i].code != keyword) continue;
-    const ErrorPlace& last = tokens[at - 1].place;
-    const std::size_t end = last.offset + last.length;
-    return {tokens[i].place.offset, end - tokens[i].place.offset, lookahead.scannedTo};
-  }
-  return lookahead;
+  if (at == 0) return lookahead;
+  const ErrorPlace& last = tokens[at - 1].place;
+  const std::size_t end = last.offset + last.length;
+  return {line.keyword.offset, end - line.keyword.offset, lookahead.scannedTo};
 }
 
 }  // namespace
@@ -75,7 +57,7 @@ void reportParseFailure(std::string_view text, const std::vector<DocumentSpan>& 
   for (const ErrorLines::Line& line : errors.lines()) {
     const std::string_view message = errors.message(line);
     ErrorPlace place = line.place;
-    if (const int keyword = refusedClause(message)) place = clausePlace(tokens, place, keyword);
+    if (line.kind == ErrorKind::RefusedClause) place = clausePlace(tokens, line);
     const ScanTextMap::Range range = map.toCaller(place.offset, place.length);
     KQDiagnostic diagnostic;
     const TextPositions::Position position = positions.at(range.offset);
@@ -84,8 +66,7 @@ void reportParseFailure(std::string_view text, const std::vector<DocumentSpan>& 
     diagnostic.offset = range.offset;
     diagnostic.length = range.length;
     diagnostic.message.str().assign(message.data(), message.size());
-    // The parser's own syntax error; its other messages name a rule.
-    if (message == "parse error") {
+    if (line.kind == ErrorKind::Syntax) {
       diagnostic.expected = expectedTokens(tokens, tokenAt(tokens, line.place.offset));
     }
     diagnostics->push_back(std::move(diagnostic));

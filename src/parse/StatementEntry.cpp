@@ -52,7 +52,7 @@ std::vector<kq_utf8string> expectedTokens(const Reading& reading) {
   parser.parse();
   // It meets the syntax error the parse met, unless memory ran out first.
   const kqdql::StatementParser::Error* error = parser.error();
-  if (error == nullptr || !error->syntax) throw std::bad_alloc();
+  if (error == nullptr || error->kind != kqdql::ErrorKind::Syntax) throw std::bad_alloc();
   return kqdql::spellTokens([&](int code) {
     return std::find(error->expected.begin(), error->expected.end(), code) != error->expected.end();
   });
@@ -122,7 +122,7 @@ bool KQDataQueryLanguage::parseStatement(const kq_utf8string& text, KQDataQueryL
              error, diagnostics);
     } else if (const kqdql::StatementParser::Error* refusal = parser.error()) {
       std::vector<kq_utf8string> expected;
-      if (refusal->syntax && diagnostics != nullptr) {
+      if (refusal->kind == kqdql::ErrorKind::Syntax && diagnostics != nullptr) {
         expected = expectedTokens(reading);
       }
       report(bytes, {refusal->message, parser.callerRange(refusal->place)}, error, diagnostics,
