@@ -61,25 +61,6 @@ Spelling::Spelling(std::string_view text) {
   prefix_ = std::string(kStem) + tail + "_";
 }
 
-// The index of the placeholder (or marker) written with prefix that starts
-// at text[at], and its length; count when there is none there. Indexes are
-// written as "%d" writes them: no sign, no leading zero.
-std::size_t indexAt(std::string_view text, std::size_t at, std::string_view prefix,
-                    std::size_t count, std::size_t& length) {
-  if (text.compare(at, prefix.size(), prefix) != 0) return count;
-  const std::size_t first = at + prefix.size();
-  std::size_t end = first;
-  std::size_t index = 0;
-  for (; end < text.size() && text[end] >= '0' && text[end] <= '9'; ++end) {
-    index = index * 10 + static_cast<std::size_t>(text[end] - '0');
-    if (index >= count) return count;
-  }
-  if (end == first || (text[first] == '0' && end - first > 1)) return count;
-  if (text.compare(end, 2, "__") != 0) return count;
-  length = end + 2 - at;
-  return index;
-}
-
 // name with every placeholder written with prefix replaced by its document.
 void giveBack(kq_utf8string& name, std::string_view prefix, std::string_view text,
               const std::vector<DocumentSpan>& documents) {
@@ -91,7 +72,7 @@ void giveBack(kq_utf8string& name, std::string_view prefix, std::string_view tex
   for (; at != std::string::npos; at = bytes.find(prefix, at + 1)) {
     if (at < copiedTo) continue;
     std::size_t length = 0;
-    const std::size_t index = indexAt(bytes, at, prefix, documents.size(), length);
+    const std::size_t index = readPlaceholder(bytes, at, documents.size(), length, prefix);
     if (index == documents.size()) continue;
     restored.append(bytes, copiedTo, at - copiedTo);
     restored.append(text.substr(documents[index].offset, documents[index].length));
@@ -137,12 +118,15 @@ void restoreDocuments(std::string_view text, const std::vector<DocumentSpan>& do
   // marked, in the scan text, where each stretch's placeholder stands.
   const Spelling spelling(text);
   ScanBuffer scanText = makeScanText(text, documents, nullptr);
+  const std::string_view scanned(scanText.data(), scanText.length());
   std::size_t shift = 0;  // how much shorter the scan text is so far
   for (const LiftedStretch& stretch : stretches) {
     const std::size_t at = stretch.offset - shift;
     shift += stretch.length - stretch.placeholderLength;
     if (at + stretch.placeholderLength > scanText.length()) break;  // behind the first NUL
-    std::memcpy(scanText.data() + at, spelling.prefix().data(), spelling.prefix().size());
+    std::size_t length = 0;
+    const std::size_t index = readPlaceholder(scanned, at, documents.size(), length);
+    if (index < documents.size()) writePlaceholder(index, scanText.data() + at, spelling.prefix());
   }
   Query marked;
   QueryScanner scanner(std::move(scanText));

@@ -3,7 +3,6 @@
 #include <string_view>
 #include <vector>
 
-#include "Aliasing.h"
 #include "KQDataQueryLanguage.h"
 #include "parse/DocumentRestoration.h"
 #include "parse/ErrorLines.h"
@@ -64,31 +63,11 @@ bool KQDataQueryLanguage::parse(const kq_utf8string& text, KQDataQueryLanguage& 
 bool kqdql::parseWithinLimit(const kq_utf8string& text, KQDataQueryLanguage& out,
                              kq_utf8string* error, std::size_t longestScanText,
                              std::vector<KQDiagnostic>* diagnostics) {
-  if (isClearedOutput(error, out, diagnostics)) {
-    return parseWithinLimit(text, out, nullptr, longestScanText, diagnostics);
-  }
-  if (&text == error || holdsText(out, &text) || isInDiagnostics(&text, diagnostics)) {
-    // The text is one of those cleared below: it is read from a copy.
-    kq_utf8string copy;
-    if (copyArgument(text, copy)) {
-      return parseWithinLimit(copy, out, error, longestScanText, diagnostics);
-    }
-    const std::size_t length = textBeforeNul(text).size();
-    kqdql::clearOutputs(out, error, diagnostics);
-    reportParseOutOfMemory(length, error, diagnostics);
-    return false;
-  }
-  kqdql::clearOutputs(out, error, diagnostics);
-  const std::string_view bytes = kqdql::textBeforeNul(text);
-  try {
-    return kqdql::parseRead(bytes, out, error, longestScanText, diagnostics);
-  } catch (...) {
-    // Nothing but memory can stop a parse: every other failure is a
-    // reason placed in the text.
-    out.clear();
-    kqdql::reportParseOutOfMemory(bytes.size(), error, diagnostics);
-    return false;
-  }
+  return enterParse(
+      text, out, error, diagnostics,
+      [&out, longestScanText, diagnostics](std::string_view bytes, kq_utf8string* errorText) {
+        return parseRead(bytes, out, errorText, longestScanText, diagnostics);
+      });
 }
 
 bool kqdql::parseRead(std::string_view bytes, KQDataQueryLanguage& out, kq_utf8string* error,

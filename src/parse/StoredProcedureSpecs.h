@@ -13,13 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "parse/Placeholders.h"
 #include "parse/ScanBuffer.h"
 
 namespace kqdql {
 
 inline constexpr std::string_view kDocumentStartMarker = "<Procedure";
 inline constexpr std::string_view kDocumentClosingMarker = "</Procedure>";
-inline constexpr std::string_view kPlaceholderPrefix = "__Stored_Procedure_Table_";
 
 // Where one document stands in the text.
 struct DocumentSpan {
@@ -39,12 +39,6 @@ bool holdsStoredProcedureSpecs(std::string_view text) noexcept;
 // Replaces every occurrence of what in text by with, left to right; the
 // inserted text is not searched again. Returns the number of replacements.
 std::size_t replaceAll(std::string& text, std::string_view what, std::string_view with);
-
-// "__Stored_Procedure_Table_" index "__".
-std::string placeholderName(std::size_t index);
-// The index that name is the placeholder of, when it is below count;
-// otherwise count.
-std::size_t placeholderIndex(std::string_view name, std::size_t count) noexcept;
 
 // A stretch of the caller's text that the scan text holds as one
 // placeholder name: a replaced occurrence of a document.
