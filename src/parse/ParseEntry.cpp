@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "KQDataQueryLanguage.h"
-#include "parse/DocumentRestoration.h"
-#include "parse/ErrorLines.h"
 #include "parse/ParseEntry.h"
-#include "parse/ParseFailure.h"
 #include "parse/QueryParser.h"
 #include "parse/QueryScanner.h"
-#include "parse/StoredProcedureSpecs.h"
-#include "parse/TextPositions.h"
+#include "parse/diagnostics/ErrorLines.h"
+#include "parse/diagnostics/ParseFailure.h"
+#include "parse/diagnostics/TextPositions.h"
+#include "parse/documents/DocumentLifting.h"
+#include "parse/documents/DocumentRestoration.h"
 #include "query/StatementTexts.h"
 
 namespace kqdql {

@@ -14,7 +14,7 @@
 #include "KQDataQueryLanguage.h"
 #include "OutOfMemory.h"
 #include "parse/ScanBuffer.h"
-#include "parse/StoredProcedureSpecs.h"
+#include "parse/documents/DocumentLifting.h"
 #include "query/StatementTexts.h"
 
 namespace kqdql {

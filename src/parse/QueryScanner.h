@@ -15,9 +15,9 @@
 #include <string_view>
 
 #include "parse/EngineStorage.h"
-#include "parse/ErrorLines.h"
 #include "parse/QueryTokenSource.h"
 #include "parse/ScanBuffer.h"
+#include "parse/diagnostics/ErrorLines.h"
 
 namespace kqdql {
 

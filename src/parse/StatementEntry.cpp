@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "KQDataQueryLanguage.h"
-#include "parse/ErrorLines.h"
-#include "parse/ExpectedTokens.h"
 #include "parse/ParseEntry.h"
 #include "parse/QueryScanner.h"
-#include "parse/ScanTextMap.h"
 #include "parse/StatementParser.h"
-#include "parse/StoredProcedureSpecs.h"
-#include "parse/TextPositions.h"
+#include "parse/diagnostics/ErrorLines.h"
+#include "parse/diagnostics/ExpectedTokens.h"
+#include "parse/diagnostics/TextPositions.h"
+#include "parse/documents/DocumentLifting.h"
+#include "parse/documents/ScanTextMap.h"
 #include "query/StatementTexts.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "KQDataQueryLanguage.h"
 #include "parse/ConditionTree.h"
 #include "parse/QueryScanner.h"
-#include "parse/ScanTextMap.h"
 #include "parse/TextSpan.h"
+#include "parse/documents/ScanTextMap.h"
 
 namespace kqdql {
 

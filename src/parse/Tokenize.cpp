@@ -8,9 +8,9 @@
 #include "Utf8Sequence.h"
 #include "parse/ParseEntry.h"
 #include "parse/QueryScanner.h"
-#include "parse/ScanTextMap.h"
-#include "parse/StoredProcedureSpecs.h"
-#include "parse/TextPositions.h"
+#include "parse/diagnostics/TextPositions.h"
+#include "parse/documents/DocumentLifting.h"
+#include "parse/documents/ScanTextMap.h"
 
 namespace {
 

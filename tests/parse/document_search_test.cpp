@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "parse/StoredProcedureSpecs.h"
+#include "parse/documents/DocumentLifting.h"
 
 namespace kqdql::test {
 namespace {

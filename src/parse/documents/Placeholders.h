@@ -2,8 +2,8 @@
 // scan text, "__Stored_Procedure_Table_" index "__", written and read back
 // here only. The index is written as "%d" writes it: no sign, no leading
 // zero.
-#ifndef KQDQL_PARSE_PLACEHOLDERS_H
-#define KQDQL_PARSE_PLACEHOLDERS_H
+#ifndef KQDQL_PARSE_DOCUMENTS_PLACEHOLDERS_H
+#define KQDQL_PARSE_DOCUMENTS_PLACEHOLDERS_H
 
 #include <cstddef>
 #include <string>

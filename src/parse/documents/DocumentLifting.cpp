@@ -29,7 +29,7 @@
 #include <cstring>
 #include <utility>
 
-#include "parse/StoredProcedureSpecs.h"
+#include "parse/documents/DocumentLifting.h"
 
 namespace kqdql {
 

@@ -1,4 +1,4 @@
-#include "parse/Placeholders.h"
+#include "parse/documents/Placeholders.h"
 
 #include <charconv>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "parse/ParseFailure.h"
+#include "parse/diagnostics/ParseFailure.h"
 
 #include <algorithm>
 
-#include "parse/ExpectedTokens.h"
-#include "parse/ScanTextMap.h"
-#include "parse/ScannedTokens.h"
-#include "parse/TextPositions.h"
+#include "parse/diagnostics/ExpectedTokens.h"
+#include "parse/diagnostics/TextPositions.h"
+#include "parse/diagnostics/TokenLog.h"
+#include "parse/documents/ScanTextMap.h"
 
 namespace kqdql {
 
@@ -52,7 +52,7 @@ void reportParseFailure(std::string_view text, const std::vector<DocumentSpan>& 
     lastLookahead = std::max(lastLookahead, line.place.offset);
   }
   const std::vector<ScannedToken> tokens =
-      scanTokens(std::string_view(scanText.data(), scanText.length()), lastLookahead);
+      logTokens(std::string_view(scanText.data(), scanText.length()), lastLookahead);
   TextPositions positions(text);
   for (const ErrorLines::Line& line : errors.lines()) {
     const std::string_view message = errors.message(line);

@@ -1,5 +1,5 @@
 // Finding stored-procedure documents in DQL text, and their placeholders.
-#include "parse/StoredProcedureSpecs.h"
+#include "parse/documents/DocumentSearch.h"
 
 #include <string>
 

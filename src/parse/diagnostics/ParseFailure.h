@@ -1,15 +1,15 @@
 // What a failed parse reports: the error text, with its line numbers
 // counted in the caller's text, and on request one diagnostic per line.
-#ifndef KQDQL_PARSE_PARSEFAILURE_H
-#define KQDQL_PARSE_PARSEFAILURE_H
+#ifndef KQDQL_PARSE_DIAGNOSTICS_PARSEFAILURE_H
+#define KQDQL_PARSE_DIAGNOSTICS_PARSEFAILURE_H
 
 #include <string_view>
 #include <vector>
 
 #include "KQDiagnostic.h"
 #include "kq_utf8string.h"
-#include "parse/ErrorLines.h"
-#include "parse/StoredProcedureSpecs.h"
+#include "parse/diagnostics/ErrorLines.h"
+#include "parse/documents/DocumentLifting.h"
 
 namespace kqdql {
 

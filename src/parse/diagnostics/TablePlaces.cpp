@@ -1,9 +1,9 @@
-#include "parse/TablePlaces.h"
+#include "parse/diagnostics/TablePlaces.h"
 
 #include "parse/ParseEntry.h"
 #include "parse/QueryTokenSource.h"
-#include "parse/ScannedTokens.h"
-#include "parse/StoredProcedureSpecs.h"
+#include "parse/diagnostics/TokenLog.h"
+#include "parse/documents/DocumentLifting.h"
 
 namespace kqdql {
 
@@ -24,7 +24,7 @@ std::vector<ScanTextMap::Range> tablePlaces(std::string_view text) {
   const ScanBuffer scanText = scanTextWithin(kLongestScanText, text, documents, stretches);
   const ScanTextMap map(text, stretches);
   const std::vector<ScannedToken> tokens =
-      scanTokens(std::string_view(scanText.data(), scanText.length()));
+      logTokens(std::string_view(scanText.data(), scanText.length()));
 
   // The select list holds no FROM: the list starts behind the first one,
   // or, for a bare table reference, at the start.

@@ -2,14 +2,14 @@
 // text, wherever it ended up in a name or an alias, is given back as the
 // document it stands for, so the host sees the text it wrote. A placeholder
 // the host wrote itself stays as written.
-#ifndef KQDQL_PARSE_DOCUMENTRESTORATION_H
-#define KQDQL_PARSE_DOCUMENTRESTORATION_H
+#ifndef KQDQL_PARSE_DOCUMENTS_DOCUMENTRESTORATION_H
+#define KQDQL_PARSE_DOCUMENTS_DOCUMENTRESTORATION_H
 
 #include <string_view>
 #include <vector>
 
 #include "KQDataQueryLanguage.h"
-#include "parse/StoredProcedureSpecs.h"
+#include "parse/documents/DocumentLifting.h"
 
 namespace kqdql {
 

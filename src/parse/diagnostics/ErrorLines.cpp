@@ -1,4 +1,4 @@
-#include "parse/ErrorLines.h"
+#include "parse/diagnostics/ErrorLines.h"
 
 #include <charconv>
 

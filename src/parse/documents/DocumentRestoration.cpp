@@ -9,7 +9,7 @@
 // as a marker that the caller's text does not hold, of the same length and
 // made of the same kind of bytes, so that the second parse reads the same
 // tokens into the same items, and only the markers are given back.
-#include "parse/DocumentRestoration.h"
+#include "parse/documents/DocumentRestoration.h"
 
 #include <cstring>
 #include <string>

@@ -4,8 +4,8 @@
 // only accumulate, and the text reaches the caller when the parse fails.
 // Beside each line the place it refers to is kept, in offsets of the text
 // scanned, so that diagnostics can be worked out afterwards.
-#ifndef KQDQL_PARSE_ERRORLINES_H
-#define KQDQL_PARSE_ERRORLINES_H
+#ifndef KQDQL_PARSE_DIAGNOSTICS_ERRORLINES_H
+#define KQDQL_PARSE_DIAGNOSTICS_ERRORLINES_H
 
 #include <cstddef>
 #include <string>

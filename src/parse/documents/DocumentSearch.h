@@ -5,16 +5,16 @@
 // its place; after parsing, a table named by a placeholder gets its
 // document back as its name. The searches look only for ASCII markers, so
 // they work on the UTF-8 bytes directly.
-#ifndef KQDQL_PARSE_STOREDPROCEDURESPECS_H
-#define KQDQL_PARSE_STOREDPROCEDURESPECS_H
+#ifndef KQDQL_PARSE_DOCUMENTS_DOCUMENTSEARCH_H
+#define KQDQL_PARSE_DOCUMENTS_DOCUMENTSEARCH_H
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "parse/Placeholders.h"
 #include "parse/ScanBuffer.h"
+#include "parse/documents/Placeholders.h"
 
 namespace kqdql {
 
