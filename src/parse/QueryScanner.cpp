@@ -101,8 +101,14 @@ int QueryScanner::reportParserError(const char* message, ErrorKind kind, int key
   if (kind == ErrorKind::RefusedClause) {
     // The lookahead may be the same keyword again: the clause's own is
     // the latest before it.
-    const ClauseKeyword& scanned = clauseKeywords_[clauseKeywordIndex(keyword)];
-    opened = scanned.latest.offset < lookahead.offset ? scanned.latest : scanned.before;
+    const std::size_t index = clauseKeywordIndex(keyword);
+    const ClauseKeyword& scanned = clauseKeywords_[index];
+    opened.offset = scanned.latest < lookahead.offset ? scanned.latest : scanned.before;
+    // A keyword is matched in its letters alone.
+    constexpr std::size_t kLengths[] = {sizeof "WHERE" - 1, sizeof "GROUP" - 1, sizeof "HAVING" - 1,
+                                        sizeof "ORDER" - 1};
+    opened.length = kLengths[index];
+    opened.scannedTo = opened.offset + opened.length;
   }
   errors_.add(line_, message, lookahead, kind, opened);
   return TokenError;

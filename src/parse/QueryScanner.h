@@ -101,13 +101,12 @@ class QueryScanner final : public QueryTokenSource {
   static std::size_t clauseKeywordIndex(int code) noexcept {
     return code == TokenWhere ? 0 : code == TokenGroup ? 1 : code == TokenHaving ? 2 : 3;
   }
-  // Keeps the place of the keyword of code just matched, which opens a
-  // trailing clause; returns code.
+  // Keeps where the keyword of code just matched, which opens a trailing
+  // clause, starts; returns code.
   int clauseKeyword(int code) noexcept {
     ClauseKeyword& scanned = clauseKeywords_[clauseKeywordIndex(code)];
     scanned.before = scanned.latest;
-    const auto offset = static_cast<std::size_t>(lastMatch_ - base_);
-    scanned.latest = {offset, lastMatchLength_, offset + lastMatchLength_};
+    scanned.latest = static_cast<std::size_t>(lastMatch_ - base_);
     return code;
   }
   // A token text for the parser: a C string from the C allocator, which
@@ -148,12 +147,13 @@ class QueryScanner final : public QueryTokenSource {
   const char* quotedEnd_ = nullptr;
   const char* commentStart_ = nullptr;
   bool returnComments_ = false;
-  // The latest two places of each clause keyword, for a refused clause's
-  // place: it is the latest one before the lookahead, which the parser
-  // read to see the clause complete and which may be the same keyword.
+  // Where the latest two of each clause keyword start, for a refused
+  // clause's place: its keyword is the latest one before the lookahead,
+  // which the parser read to see the clause complete and which may be the
+  // same keyword.
   struct ClauseKeyword {
-    ErrorPlace latest;
-    ErrorPlace before;
+    std::size_t latest = 0;
+    std::size_t before = 0;
   };
   ClauseKeyword clauseKeywords_[4];
   const char* textAfterComma_ = "";
