@@ -73,21 +73,17 @@ bool kqdql::parseWithinLimit(const kq_utf8string& text, KQDataQueryLanguage& out
 bool kqdql::parseRead(std::string_view bytes, KQDataQueryLanguage& out, kq_utf8string* error,
                       std::size_t longestScanText, std::vector<KQDiagnostic>* diagnostics) {
   try {
-    std::vector<kqdql::DocumentSpan> documents;
-    kqdql::findStoredProcedureSpecs(bytes, documents);
-    std::vector<kqdql::LiftedStretch> stretches;
-    kqdql::QueryScanner scanner(
-        kqdql::scanTextWithin(longestScanText, bytes, documents, stretches));
+    kqdql::Reading reading(bytes, longestScanText);
+    kqdql::QueryScanner scanner(reading.takeScanText());
     kqdql::QueryParser parser(&scanner, &out, &scanner.textAfterComma());
     // A scanner error fails the parse even when the tokens before it form
     // a complete statement: the rest of the text was never read.
     if (!parser.parse() || *parser.errorText() != '\0') {
       out.clear();
-      kqdql::reportParseFailure(bytes, documents, stretches, scanner.errorLines(), error,
-                                diagnostics);
+      kqdql::reportParseFailure(reading, scanner.errorLines(), error, diagnostics);
       return false;
     }
-    kqdql::restoreDocuments(bytes, documents, stretches, out);
+    kqdql::restoreDocuments(reading, out);
     return true;
   } catch (const kqdql::TextTooLong&) {
     kqdql::reportTooLong(error, diagnostics, bytes.size());

@@ -4,7 +4,6 @@
 #ifndef KQDQL_PARSE_PARSEENTRY_H
 #define KQDQL_PARSE_PARSEENTRY_H
 
-#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -13,15 +12,10 @@
 #include "Aliasing.h"
 #include "KQDataQueryLanguage.h"
 #include "OutOfMemory.h"
-#include "parse/ScanBuffer.h"
-#include "parse/documents/DocumentLifting.h"
+#include "parse/documents/Reading.h"
 #include "query/StatementTexts.h"
 
 namespace kqdql {
-
-// The most bytes the scanner reads: its engine counts the bytes of its
-// buffer, two end markers included, in int.
-inline constexpr std::size_t kLongestScanText = static_cast<std::size_t>(INT_MAX) - 2;
 
 // The part of text that every entry reads: up to its first NUL byte.
 // Nothing behind it is searched, scanned or given back.
@@ -51,20 +45,6 @@ inline void clearOutputs(KQDataQueryLanguage& out, kq_utf8string* error,
 inline bool isClearedOutput(const kq_utf8string* error, const KQDataQueryLanguage& out,
                             const std::vector<KQDiagnostic>* diagnostics) noexcept {
   return error != nullptr && (holdsText(out, error) || isInDiagnostics(error, diagnostics));
-}
-
-// Raised by scanTextWithin for a text beyond the limit.
-struct TextTooLong {};
-
-// The text the scanner reads: text with each of documents replaced by its
-// placeholder, the replaced stretches going to stretches. Raises
-// TextTooLong when it would hold more than longest bytes.
-inline ScanBuffer scanTextWithin(std::size_t longest, std::string_view text,
-                                 const std::vector<DocumentSpan>& documents,
-                                 std::vector<LiftedStretch>& stretches) {
-  ScanBuffer scanText = makeScanText(text, documents, &stretches);
-  if (scanText.length() > longest) throw TextTooLong();
-  return scanText;
 }
 
 // Appends the one error line of a text beyond the limit to error, and its

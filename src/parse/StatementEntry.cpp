@@ -12,41 +12,19 @@
 #include "parse/diagnostics/ErrorLines.h"
 #include "parse/diagnostics/ExpectedTokens.h"
 #include "parse/diagnostics/TextPositions.h"
-#include "parse/documents/DocumentLifting.h"
+#include "parse/documents/Reading.h"
 #include "parse/documents/ScanTextMap.h"
 #include "query/StatementTexts.h"
 
 namespace {
 
-// What the statement parser reads of a text: the scanned text, and the way
-// back from it.
-struct Reading {
-  std::string_view text;
-  std::vector<kqdql::DocumentSpan> documents;
-  std::vector<kqdql::LiftedStretch> stretches;
-  kqdql::ScanBuffer scanText;  // made with stretches, before map
-  kqdql::ScanTextMap map;
-
-  explicit Reading(std::string_view callerText)
-      : text(callerText),
-        documents(documentsOf(callerText)),
-        scanText(kqdql::scanTextWithin(kqdql::kLongestScanText, text, documents, stretches)),
-        map(text, stretches) {}
-
-  static std::vector<kqdql::DocumentSpan> documentsOf(std::string_view text) {
-    std::vector<kqdql::DocumentSpan> documents;
-    kqdql::findStoredProcedureSpecs(text, documents);
-    return documents;
-  }
-};
-
 // The tokens that could have stood in place of the one a syntax error
 // stopped at: the text is parsed again by the parser that lists them,
 // which stops at the same token.
-std::vector<kq_utf8string> expectedTokens(const Reading& reading) {
-  kqdql::QueryScanner scanner(kqdql::makeScanText(reading.text, reading.documents));
+std::vector<kq_utf8string> expectedTokens(const kqdql::Reading& reading) {
+  kqdql::QueryScanner scanner(reading.freshScanText());
   KQDataQueryLanguage scratch;
-  kqdql::StatementParser parser(scanner, reading.map, reading.text, scratch);
+  kqdql::StatementParser parser(scanner, reading.map(), reading.text(), scratch);
   parser.listExpectedTokens();
   parser.parse();
   // It meets the syntax error the parse met, unless memory ran out first.
@@ -80,9 +58,9 @@ void report(std::string_view text, const Failure& failure, kq_utf8string* error,
 // Reads bytes into out, as parseStatement does once its frame is set.
 bool readStatement(std::string_view bytes, KQDataQueryLanguage& out, kq_utf8string* error,
                    std::vector<KQDiagnostic>* diagnostics) {
-  Reading reading(bytes);
-  kqdql::QueryScanner scanner(std::move(reading.scanText));
-  const kqdql::ScanTextMap& map = reading.map;
+  kqdql::Reading reading(bytes, kqdql::kLongestScanText);
+  kqdql::QueryScanner scanner(reading.takeScanText());
+  const kqdql::ScanTextMap& map = reading.map();
   kqdql::StatementParser parser(scanner, map, bytes, out);
   const bool parsed = parser.parse();
   // The scanner's own error (a byte it cannot use, a text left open)

@@ -24,12 +24,12 @@ ErrorPlace clausePlace(const std::vector<ScannedToken>& tokens, const ErrorLines
 
 }  // namespace
 
-void reportParseFailure(std::string_view text, const std::vector<DocumentSpan>& documents,
-                        const std::vector<LiftedStretch>& stretches, const ErrorLines& errors,
-                        kq_utf8string* error, std::vector<KQDiagnostic>* diagnostics) {
-  const ScanTextMap map(text, stretches);
+void reportParseFailure(const Reading& reading, const ErrorLines& errors, kq_utf8string* error,
+                        std::vector<KQDiagnostic>* diagnostics) {
+  const std::string_view text = reading.text();
+  const ScanTextMap& map = reading.map();
   if (error != nullptr) {
-    if (stretches.empty()) {
+    if (reading.stretches().empty()) {
       error->str().append(errors.text());
     } else {
       // The scanner counted the lines of the scan text: the line feeds of
@@ -44,8 +44,8 @@ void reportParseFailure(std::string_view text, const std::vector<DocumentSpan>& 
     }
   }
   if (diagnostics == nullptr) return;
-  // The scanner is gone with its text: both are made again, only here.
-  const ScanBuffer scanText = makeScanText(text, documents);
+  // The scanner is gone with its text: the text is made again, only here.
+  const ScanBuffer scanText = reading.freshScanText();
   // The tokens as far as the last lookahead an error stands at.
   std::size_t lastLookahead = 0;
   for (const ErrorLines::Line& line : errors.lines()) {

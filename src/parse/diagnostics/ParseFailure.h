@@ -9,16 +9,14 @@
 #include "KQDiagnostic.h"
 #include "kq_utf8string.h"
 #include "parse/diagnostics/ErrorLines.h"
-#include "parse/documents/DocumentLifting.h"
+#include "parse/documents/Reading.h"
 
 namespace kqdql {
 
-// text is the caller's, documents and stretches what the lifting found and
-// replaced in it, errors the scanner's. Appends the error text to error and
-// fills diagnostics, each when given.
-void reportParseFailure(std::string_view text, const std::vector<DocumentSpan>& documents,
-                        const std::vector<LiftedStretch>& stretches, const ErrorLines& errors,
-                        kq_utf8string* error, std::vector<KQDiagnostic>* diagnostics);
+// reading is the call's, errors the scanner's. Appends the error text to
+// error and fills diagnostics, each when given.
+void reportParseFailure(const Reading& reading, const ErrorLines& errors, kq_utf8string* error,
+                        std::vector<KQDiagnostic>* diagnostics);
 
 }  // namespace kqdql
 

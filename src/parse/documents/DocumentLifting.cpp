@@ -401,7 +401,8 @@ class Lifting {
       out += starts_[marker] - from;
       const std::size_t nameLength = writePlaceholder(stretchDocuments_[marker], name);
       if (stretches != nullptr) {
-        stretches->push_back({starts_[marker], stretchEnds_[marker] - starts_[marker], nameLength});
+        stretches->push_back({starts_[marker], stretchEnds_[marker] - starts_[marker], nameLength,
+                              stretchDocuments_[marker]});
       }
       std::memcpy(out, name, nameLength);
       out += nameLength;

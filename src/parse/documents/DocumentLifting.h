@@ -19,6 +19,7 @@ struct LiftedStretch {
   std::size_t offset;  // in the caller's text
   std::size_t length;
   std::size_t placeholderLength;
+  std::size_t document = 0;  // whose placeholder it holds
 };
 
 // The text the scanner reads: text with each document replaced, wherever

@@ -106,8 +106,9 @@ void takeMarked(std::vector<Item>& items, std::vector<Item>& marked, std::string
 
 }  // namespace
 
-void restoreDocuments(std::string_view text, const std::vector<DocumentSpan>& documents,
-                      const std::vector<LiftedStretch>& stretches, Query& statement) {
+void restoreDocuments(const Reading& reading, Query& statement) {
+  const std::string_view text = reading.text();
+  const std::vector<DocumentSpan>& documents = reading.documents();
   if (documents.empty()) return;
   if (text.find(kPlaceholderPrefix) == std::string_view::npos) {
     giveBackAll(statement.columns(), kPlaceholderPrefix, text, documents);
@@ -117,16 +118,13 @@ void restoreDocuments(std::string_view text, const std::vector<DocumentSpan>& do
   // The host wrote placeholders of its own: only the inserted ones are
   // marked, in the scan text, where each stretch's placeholder stands.
   const Spelling spelling(text);
-  ScanBuffer scanText = makeScanText(text, documents, nullptr);
-  const std::string_view scanned(scanText.data(), scanText.length());
+  ScanBuffer scanText = reading.freshScanText();
   std::size_t shift = 0;  // how much shorter the scan text is so far
-  for (const LiftedStretch& stretch : stretches) {
+  for (const LiftedStretch& stretch : reading.stretches()) {
     const std::size_t at = stretch.offset - shift;
     shift += stretch.length - stretch.placeholderLength;
     if (at + stretch.placeholderLength > scanText.length()) break;  // behind the first NUL
-    std::size_t length = 0;
-    const std::size_t index = readPlaceholder(scanned, at, documents.size(), length);
-    if (index < documents.size()) writePlaceholder(index, scanText.data() + at, spelling.prefix());
+    writePlaceholder(stretch.document, scanText.data() + at, spelling.prefix());
   }
   Query marked;
   QueryScanner scanner(std::move(scanText));

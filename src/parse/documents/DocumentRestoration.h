@@ -9,14 +9,12 @@
 #include <vector>
 
 #include "KQDataQueryLanguage.h"
-#include "parse/documents/DocumentLifting.h"
+#include "parse/documents/Reading.h"
 
 namespace kqdql {
 
-// statement was parsed from the scan text that makeScanText made of text,
-// documents and stretches.
-void restoreDocuments(std::string_view text, const std::vector<DocumentSpan>& documents,
-                      const std::vector<LiftedStretch>& stretches, KQDataQueryLanguage& statement);
+// statement was parsed from the scan text of reading.
+void restoreDocuments(const Reading& reading, KQDataQueryLanguage& statement);
 
 }  // namespace kqdql
 
