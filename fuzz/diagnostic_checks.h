@@ -13,9 +13,9 @@
 #include "Utf8Sequence.h"
 #include "fuzz_check.h"
 #include "parse/ParseEntry.h"
-#include "parse/ScannedTokens.h"
-#include "parse/StoredProcedureSpecs.h"
-#include "parse/TextPositions.h"
+#include "parse/diagnostics/TextPositions.h"
+#include "parse/diagnostics/TokenLog.h"
+#include "parse/documents/DocumentLifting.h"
 
 namespace kqdql::fuzz {
 
@@ -126,7 +126,7 @@ inline void checkTokens(const kq_utf8string& text) {
   findStoredProcedureSpecs(bytes, documents);
   const ScanBuffer scanText = makeScanText(bytes, documents);
   const std::vector<ScannedToken> scanned =
-      scanTokens(std::string_view(scanText.data(), scanText.length()));
+      logTokens(std::string_view(scanText.data(), scanText.length()));
   FUZZ_CHECK(read == scanned.size() - 1);
 }
 

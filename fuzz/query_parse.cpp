@@ -16,7 +16,7 @@
 #include "nul_checks.h"
 #include "parse/ParseEntry.h"
 #include "parse/QueryScanner.h"
-#include "parse/StoredProcedureSpecs.h"
+#include "parse/documents/DocumentLifting.h"
 #include "statement_checks.h"
 
 namespace {

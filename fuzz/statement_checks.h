@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "KQDataQueryLanguage.h"
-#include "parse/ScannedTokens.h"
-#include "parse/StoredProcedureSpecs.h"
+#include "parse/diagnostics/TokenLog.h"
+#include "parse/documents/DocumentLifting.h"
 
 namespace kqdql::fuzz {
 
@@ -142,7 +142,7 @@ inline bool readsAlikeOnItsOwn(const kq_utf8string& term) {
   findStoredProcedureSpecs(bytes, documents);
   const ScanBuffer scanText = makeScanText(bytes, documents);
   const std::vector<ScannedToken> tokens =
-      scanTokens(std::string_view(scanText.data(), scanText.length()));
+      logTokens(std::string_view(scanText.data(), scanText.length()));
   if (tokens.back().code != 0) return false;
   for (std::size_t i = 1; i < tokens.size(); ++i) {
     const ErrorPlace& before = tokens[i - 1].place;

@@ -17,7 +17,7 @@
 
 #include "KQDataQueryLanguage.h"
 #include "parse/QueryScanner.h"
-#include "parse/StoredProcedureSpecs.h"
+#include "parse/documents/DocumentSearch.h"
 
 namespace kqdql::fuzz {
 

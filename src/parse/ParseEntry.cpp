@@ -3,16 +3,15 @@
 #include <string_view>
 #include <vector>
 
-#include "Aliasing.h"
 #include "KQDataQueryLanguage.h"
-#include "parse/DocumentRestoration.h"
-#include "parse/ErrorLines.h"
 #include "parse/ParseEntry.h"
-#include "parse/ParseFailure.h"
 #include "parse/QueryParser.h"
 #include "parse/QueryScanner.h"
-#include "parse/StoredProcedureSpecs.h"
-#include "parse/TextPositions.h"
+#include "parse/diagnostics/ErrorLines.h"
+#include "parse/diagnostics/ParseFailure.h"
+#include "parse/diagnostics/TextPositions.h"
+#include "parse/documents/DocumentLifting.h"
+#include "parse/documents/DocumentRestoration.h"
 #include "query/StatementTexts.h"
 
 namespace kqdql {
@@ -64,51 +63,27 @@ bool KQDataQueryLanguage::parse(const kq_utf8string& text, KQDataQueryLanguage& 
 bool kqdql::parseWithinLimit(const kq_utf8string& text, KQDataQueryLanguage& out,
                              kq_utf8string* error, std::size_t longestScanText,
                              std::vector<KQDiagnostic>* diagnostics) {
-  if (isClearedOutput(error, out, diagnostics)) {
-    return parseWithinLimit(text, out, nullptr, longestScanText, diagnostics);
-  }
-  if (&text == error || holdsText(out, &text) || isInDiagnostics(&text, diagnostics)) {
-    // The text is one of those cleared below: it is read from a copy.
-    kq_utf8string copy;
-    if (copyArgument(text, copy)) {
-      return parseWithinLimit(copy, out, error, longestScanText, diagnostics);
-    }
-    const std::size_t length = textBeforeNul(text).size();
-    kqdql::clearOutputs(out, error, diagnostics);
-    reportParseOutOfMemory(length, error, diagnostics);
-    return false;
-  }
-  kqdql::clearOutputs(out, error, diagnostics);
-  const std::string_view bytes = kqdql::textBeforeNul(text);
-  try {
-    return kqdql::parseRead(bytes, out, error, longestScanText, diagnostics);
-  } catch (...) {
-    // Nothing but memory can stop a parse: every other failure is a
-    // reason placed in the text.
-    out.clear();
-    kqdql::reportParseOutOfMemory(bytes.size(), error, diagnostics);
-    return false;
-  }
+  return enterParse(
+      text, out, error, diagnostics,
+      [&out, longestScanText, diagnostics](std::string_view bytes, kq_utf8string* errorText) {
+        return parseRead(bytes, out, errorText, longestScanText, diagnostics);
+      });
 }
 
 bool kqdql::parseRead(std::string_view bytes, KQDataQueryLanguage& out, kq_utf8string* error,
                       std::size_t longestScanText, std::vector<KQDiagnostic>* diagnostics) {
   try {
-    std::vector<kqdql::DocumentSpan> documents;
-    kqdql::findStoredProcedureSpecs(bytes, documents);
-    std::vector<kqdql::LiftedStretch> stretches;
-    kqdql::QueryScanner scanner(
-        kqdql::scanTextWithin(longestScanText, bytes, documents, stretches));
+    kqdql::Reading reading(bytes, longestScanText);
+    kqdql::QueryScanner scanner(reading.takeScanText());
     kqdql::QueryParser parser(&scanner, &out, &scanner.textAfterComma());
     // A scanner error fails the parse even when the tokens before it form
     // a complete statement: the rest of the text was never read.
     if (!parser.parse() || *parser.errorText() != '\0') {
       out.clear();
-      kqdql::reportParseFailure(bytes, documents, stretches, scanner.errorLines(), error,
-                                diagnostics);
+      kqdql::reportParseFailure(reading, scanner.errorLines(), error, diagnostics);
       return false;
     }
-    kqdql::restoreDocuments(bytes, documents, stretches, out);
+    kqdql::restoreDocuments(reading, out);
     return true;
   } catch (const kqdql::TextTooLong&) {
     kqdql::reportTooLong(error, diagnostics, bytes.size());

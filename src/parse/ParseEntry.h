@@ -4,23 +4,18 @@
 #ifndef KQDQL_PARSE_PARSEENTRY_H
 #define KQDQL_PARSE_PARSEENTRY_H
 
-#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
+#include "Aliasing.h"
 #include "KQDataQueryLanguage.h"
 #include "OutOfMemory.h"
-#include "parse/ScanBuffer.h"
-#include "parse/StoredProcedureSpecs.h"
+#include "parse/documents/Reading.h"
 #include "query/StatementTexts.h"
 
 namespace kqdql {
-
-// The most bytes the scanner reads: its engine counts the bytes of its
-// buffer, two end markers included, in int.
-inline constexpr std::size_t kLongestScanText = static_cast<std::size_t>(INT_MAX) - 2;
 
 // The part of text that every entry reads: up to its first NUL byte.
 // Nothing behind it is searched, scanned or given back.
@@ -52,24 +47,45 @@ inline bool isClearedOutput(const kq_utf8string* error, const KQDataQueryLanguag
   return error != nullptr && (holdsText(out, error) || isInDiagnostics(error, diagnostics));
 }
 
-// Raised by scanTextWithin for a text beyond the limit.
-struct TextTooLong {};
-
-// The text the scanner reads: text with each of documents replaced by its
-// placeholder, the replaced stretches going to stretches. Raises
-// TextTooLong when it would hold more than longest bytes.
-inline ScanBuffer scanTextWithin(std::size_t longest, std::string_view text,
-                                 const std::vector<DocumentSpan>& documents,
-                                 std::vector<LiftedStretch>& stretches) {
-  ScanBuffer scanText = makeScanText(text, documents, &stretches);
-  if (scanText.length() > longest) throw TextTooLong();
-  return scanText;
-}
-
 // Appends the one error line of a text beyond the limit to error, and its
 // diagnostic (the whole text, length bytes) to diagnostics, each when given.
 void reportTooLong(kq_utf8string* error, std::vector<KQDiagnostic>* diagnostics,
                    std::size_t length);
+
+// The frame of both parse entries around read(bytes, error), which reads
+// the text up to its first NUL into out: an error string that lies in what
+// is cleared is not written, a text that lies there is read from a copy,
+// the outputs are cleared, and whatever read throws becomes a failed parse
+// (a text beyond the limit, or memory running out) with out cleared.
+template <typename Read>
+bool enterParse(const kq_utf8string& text, KQDataQueryLanguage& out, kq_utf8string* error,
+                std::vector<KQDiagnostic>* diagnostics, Read read) {
+  if (isClearedOutput(error, out, diagnostics)) {
+    return enterParse(text, out, nullptr, diagnostics, read);
+  }
+  if (&text == error || holdsText(out, &text) || isInDiagnostics(&text, diagnostics)) {
+    kq_utf8string copy;
+    if (copyArgument(text, copy)) return enterParse(copy, out, error, diagnostics, read);
+    const std::size_t length = textBeforeNul(text).size();
+    clearOutputs(out, error, diagnostics);
+    reportParseOutOfMemory(length, error, diagnostics);
+    return false;
+  }
+  clearOutputs(out, error, diagnostics);
+  const std::string_view bytes = textBeforeNul(text);
+  try {
+    return read(bytes, error);
+  } catch (const TextTooLong&) {
+    reportTooLong(error, diagnostics, bytes.size());
+    return false;
+  } catch (...) {
+    // Nothing but memory can stop a parse: every other failure is a
+    // reason placed in the text.
+    out.clear();
+    reportParseOutOfMemory(bytes.size(), error, diagnostics);
+    return false;
+  }
+}
 
 // KQDataQueryLanguage::parse, refusing a text whose scanned form (up to its
 // first NUL, documents replaced by their placeholders) holds more than

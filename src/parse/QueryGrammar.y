@@ -47,7 +47,11 @@ int yylex(YYSTYPE* value, kqdql::QueryParser* parser) {
 // Bison's two messages become the parser's own.
 void yyerror(kqdql::QueryParser* parser, const char* message) {
   const bool overflow = message[0] == 'm';  // "memory exhausted"
-  parser->reportError(overflow ? "parser stack overflow" : "parse error");
+  if (overflow) {
+    parser->reportError("parser stack overflow", kqdql::ErrorKind::StackOverflow);
+  } else {
+    parser->reportError("parse error", kqdql::ErrorKind::Syntax);
+  }
 }
 
 }  // namespace
@@ -75,6 +79,12 @@ void yyerror(kqdql::QueryParser* parser, const char* message) {
   do {                             \
     parser->reportError(message);  \
     YYABORT;                       \
+  } while (0)
+// Stops the parse with message, which refuses the clause keyword opened.
+#define REFUSE(keyword, message)                   \
+  do {                                             \
+    parser->refuseClause(kqdql::keyword, message); \
+    YYABORT;                                       \
   } while (0)
 }
 
@@ -226,7 +236,7 @@ optional_clauses
 where_clause
   : %empty
   | WHERE search_condition
-      { STOP("The WHERE clause is not supported in stored procedure queries"); }
+      { REFUSE(TokenWhere, "The WHERE clause is not supported in stored procedure queries"); }
   ;
 
 /* ---- Search conditions ----------------------------------------------- */
@@ -340,7 +350,7 @@ null_test
 group_by_clause
   : %empty
   | GROUP BY group_by_list
-      { STOP("The GROUP BY clause is not supported in stored procedure queries"); }
+      { REFUSE(TokenGroup, "The GROUP BY clause is not supported in stored procedure queries"); }
   ;
 
 group_by_list
@@ -356,13 +366,13 @@ group_by_item
 having_clause
   : %empty
   | HAVING search_condition
-      { STOP("The HAVING clause is not supported in stored procedure queries"); }
+      { REFUSE(TokenHaving, "The HAVING clause is not supported in stored procedure queries"); }
   ;
 
 order_by_clause
   : %empty
   | ORDER BY order_by_list
-      { STOP("The ORDER BY clause is not supported in stored procedure queries"); }
+      { REFUSE(TokenOrder, "The ORDER BY clause is not supported in stored procedure queries"); }
   ;
 
 order_by_list

@@ -40,11 +40,11 @@ bool QueryParser::addTableQuery(char* name) noexcept {
   return addTable(name, nullptr);
 }
 
-void QueryParser::reportError(const char* message) noexcept {
+void QueryParser::recordError(const char* message, ErrorKind kind, int keyword) noexcept {
   if (failure_) return;
   target_->clear();
   try {
-    source_->reportError(message);
+    source_->reportParserError(message, kind, keyword);
   } catch (...) {
     fail(std::current_exception());
   }

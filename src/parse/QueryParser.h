@@ -90,8 +90,16 @@ class QueryParser {
   void discard(char* text) noexcept {
     if (text != nullptr) std::free(text);
   }
-  // Clears the target, then records message with the token source.
-  void reportError(const char* message) noexcept;
+  // Clears the target, then records message, an error of kind, with the
+  // token source.
+  void reportError(const char* message, ErrorKind kind = ErrorKind::Rule) noexcept {
+    recordError(message, kind, TokenEndOfInput);
+  }
+  // The same for the trailing clause that keyword opened, which the
+  // grammar reads whole and refuses.
+  void refuseClause(int keyword, const char* message) noexcept {
+    recordError(message, ErrorKind::RefusedClause, keyword);
+  }
   // The parser stacks' storage once they outgrow their first room.
   void* allocateStack(std::size_t bytes) noexcept;
   // Memory ran out in the driver's own work: parse() raises it.
@@ -104,6 +112,7 @@ class QueryParser {
 
  private:
   void fail(std::exception_ptr failure) noexcept;
+  void recordError(const char* message, ErrorKind kind, int keyword) noexcept;
   struct TextRelease {
     void operator()(char* text) const noexcept { std::free(text); }
   };

@@ -47,7 +47,8 @@ int QueryScanner::reportInvalidByte(char byte) {
   // sequence, so the message goes by its length.
   char message[] = "Invalid character in input '?'";
   message[sizeof message - 3] = byte;
-  errors_.add(line_, std::string_view(message, sizeof message - 1), lastTokenPlace());
+  errors_.add(line_, std::string_view(message, sizeof message - 1), lastTokenPlace(),
+              ErrorKind::Scanner);
   return TokenError;
 }
 
@@ -57,7 +58,7 @@ int QueryScanner::reportUnterminated(const char* what, const char* start) {
   finish();
   std::string message(what);
   message += '\'';
-  errors_.add(line_, message, {offset, endOffset_ - offset, endOffset_});
+  errors_.add(line_, message, {offset, endOffset_ - offset, endOffset_}, ErrorKind::Scanner);
   return TokenError;
 }
 
@@ -84,13 +85,32 @@ void QueryScanner::countLineFeeds(const char* bytes, std::size_t count) noexcept
 
 int QueryScanner::reportError(const char* message) {
   if (message != nullptr && *message != '\0') {
-    errors_.add(line_, message, lastTokenPlace());
+    errors_.add(line_, message, lastTokenPlace(), ErrorKind::Scanner);
   } else {
     std::string text("syntax error detected on '");
     if (lastMatchLength_ != 0) text.append(lastMatch_, lastMatchLength_);
     text += '\'';
-    errors_.add(line_, text, lastTokenPlace());
+    errors_.add(line_, text, lastTokenPlace(), ErrorKind::Scanner);
   }
+  return TokenError;
+}
+
+int QueryScanner::reportParserError(const char* message, ErrorKind kind, int keyword) {
+  const ErrorPlace lookahead = lastTokenPlace();
+  ErrorPlace opened{};
+  if (kind == ErrorKind::RefusedClause) {
+    // The lookahead may be the same keyword again: the clause's own is
+    // the latest before it.
+    const std::size_t index = clauseKeywordIndex(keyword);
+    const ClauseKeyword& scanned = clauseKeywords_[index];
+    opened.offset = scanned.latest < lookahead.offset ? scanned.latest : scanned.before;
+    // A keyword is matched in its letters alone.
+    constexpr std::size_t kLengths[] = {sizeof "WHERE" - 1, sizeof "GROUP" - 1, sizeof "HAVING" - 1,
+                                        sizeof "ORDER" - 1};
+    opened.length = kLengths[index];
+    opened.scannedTo = opened.offset + opened.length;
+  }
+  errors_.add(line_, message, lookahead, kind, opened);
   return TokenError;
 }
 

@@ -15,9 +15,9 @@
 #include <string_view>
 
 #include "parse/EngineStorage.h"
-#include "parse/ErrorLines.h"
 #include "parse/QueryTokenSource.h"
 #include "parse/ScanBuffer.h"
+#include "parse/diagnostics/ErrorLines.h"
 
 namespace kqdql {
 
@@ -44,6 +44,7 @@ class QueryScanner final : public QueryTokenSource {
     return finished_ ? TokenEndOfInput : scanToken(value, engine_);
   }
   int reportError(const char* message) override;
+  int reportParserError(const char* message, ErrorKind kind, int keyword) override;
   const char* errorText() override { return errors_.text(); }
 
   // The text behind the most recent COMMA token and the byte after it
@@ -95,6 +96,19 @@ class QueryScanner final : public QueryTokenSource {
   // The end of the input is reached: nothing more is scanned.
   void finish() noexcept;
   void countLineFeeds(const char* bytes, std::size_t count) noexcept;
+  // The four keywords that open a trailing clause: WHERE, GROUP, HAVING
+  // and ORDER, in that order.
+  static std::size_t clauseKeywordIndex(int code) noexcept {
+    return code == TokenWhere ? 0 : code == TokenGroup ? 1 : code == TokenHaving ? 2 : 3;
+  }
+  // Keeps where the keyword of code just matched, which opens a trailing
+  // clause, starts; returns code.
+  int clauseKeyword(int code) noexcept {
+    ClauseKeyword& scanned = clauseKeywords_[clauseKeywordIndex(code)];
+    scanned.before = scanned.latest;
+    scanned.latest = static_cast<std::size_t>(lastMatch_ - base_);
+    return code;
+  }
   // A token text for the parser: a C string from the C allocator, which
   // the parser owns and releases with free().
   char* copyText(const char* bytes, std::size_t count) {
@@ -133,6 +147,15 @@ class QueryScanner final : public QueryTokenSource {
   const char* quotedEnd_ = nullptr;
   const char* commentStart_ = nullptr;
   bool returnComments_ = false;
+  // Where the latest two of each clause keyword start, for a refused
+  // clause's place: its keyword is the latest one before the lookahead,
+  // which the parser read to see the clause complete and which may be the
+  // same keyword.
+  struct ClauseKeyword {
+    std::size_t latest = 0;
+    std::size_t before = 0;
+  };
+  ClauseKeyword clauseKeywords_[4];
   const char* textAfterComma_ = "";
   // Set once the end of the input, or an unterminated text, was reached.
   bool finished_ = false;

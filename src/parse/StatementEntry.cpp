@@ -5,54 +5,31 @@
 #include <string_view>
 #include <vector>
 
-#include "Aliasing.h"
 #include "KQDataQueryLanguage.h"
-#include "parse/ErrorLines.h"
-#include "parse/ExpectedTokens.h"
 #include "parse/ParseEntry.h"
 #include "parse/QueryScanner.h"
-#include "parse/ScanTextMap.h"
 #include "parse/StatementParser.h"
-#include "parse/StoredProcedureSpecs.h"
-#include "parse/TextPositions.h"
+#include "parse/diagnostics/ErrorLines.h"
+#include "parse/diagnostics/ExpectedTokens.h"
+#include "parse/diagnostics/TextPositions.h"
+#include "parse/documents/Reading.h"
+#include "parse/documents/ScanTextMap.h"
 #include "query/StatementTexts.h"
 
 namespace {
 
-// What the statement parser reads of a text: the scanned text, and the way
-// back from it.
-struct Reading {
-  std::string_view text;
-  std::vector<kqdql::DocumentSpan> documents;
-  std::vector<kqdql::LiftedStretch> stretches;
-  kqdql::ScanBuffer scanText;  // made with stretches, before map
-  kqdql::ScanTextMap map;
-
-  explicit Reading(std::string_view callerText)
-      : text(callerText),
-        documents(documentsOf(callerText)),
-        scanText(kqdql::scanTextWithin(kqdql::kLongestScanText, text, documents, stretches)),
-        map(text, stretches) {}
-
-  static std::vector<kqdql::DocumentSpan> documentsOf(std::string_view text) {
-    std::vector<kqdql::DocumentSpan> documents;
-    kqdql::findStoredProcedureSpecs(text, documents);
-    return documents;
-  }
-};
-
 // The tokens that could have stood in place of the one a syntax error
 // stopped at: the text is parsed again by the parser that lists them,
 // which stops at the same token.
-std::vector<kq_utf8string> expectedTokens(const Reading& reading) {
-  kqdql::QueryScanner scanner(kqdql::makeScanText(reading.text, reading.documents));
+std::vector<kq_utf8string> expectedTokens(const kqdql::Reading& reading) {
+  kqdql::QueryScanner scanner(reading.freshScanText());
   KQDataQueryLanguage scratch;
-  kqdql::StatementParser parser(scanner, reading.map, reading.text, scratch);
+  kqdql::StatementParser parser(scanner, reading.map(), reading.text(), scratch);
   parser.listExpectedTokens();
   parser.parse();
   // It meets the syntax error the parse met, unless memory ran out first.
   const kqdql::StatementParser::Error* error = parser.error();
-  if (error == nullptr || !error->syntax) throw std::bad_alloc();
+  if (error == nullptr || error->kind != kqdql::ErrorKind::Syntax) throw std::bad_alloc();
   return kqdql::spellTokens([&](int code) {
     return std::find(error->expected.begin(), error->expected.end(), code) != error->expected.end();
   });
@@ -78,11 +55,34 @@ void report(std::string_view text, const Failure& failure, kq_utf8string* error,
   if (diagnostics != nullptr) diagnostics->push_back(std::move(diagnostic));
 }
 
-// Whether text lies in what parseStatement clears before reading it.
-bool isCleared(const kq_utf8string& text, const KQDataQueryLanguage& out,
-               const kq_utf8string* error, const std::vector<KQDiagnostic>* diagnostics) {
-  return &text == error || kqdql::holdsText(out, &text) ||
-         kqdql::isInDiagnostics(&text, diagnostics);
+// Reads bytes into out, as parseStatement does once its frame is set.
+bool readStatement(std::string_view bytes, KQDataQueryLanguage& out, kq_utf8string* error,
+                   std::vector<KQDiagnostic>* diagnostics) {
+  kqdql::Reading reading(bytes, kqdql::kLongestScanText);
+  kqdql::QueryScanner scanner(reading.takeScanText());
+  const kqdql::ScanTextMap& map = reading.map();
+  kqdql::StatementParser parser(scanner, map, bytes, out);
+  const bool parsed = parser.parse();
+  // The scanner's own error (a byte it cannot use, a text left open)
+  // fails the parse wherever it stands.
+  const std::vector<kqdql::ErrorLines::Line>& scannerErrors = scanner.errorLines().lines();
+  if (parsed && scannerErrors.empty()) return true;
+  out.clear();
+  if (!scannerErrors.empty()) {
+    const kqdql::ErrorLines::Line& first = scannerErrors.front();
+    report(
+        bytes,
+        {scanner.errorLines().message(first), map.toCaller(first.place.offset, first.place.length)},
+        error, diagnostics);
+  } else if (const kqdql::StatementParser::Error* refusal = parser.error()) {
+    std::vector<kq_utf8string> expected;
+    if (refusal->kind == kqdql::ErrorKind::Syntax && diagnostics != nullptr) {
+      expected = expectedTokens(reading);
+    }
+    report(bytes, {refusal->message, parser.callerRange(refusal->place)}, error, diagnostics,
+           std::move(expected));
+  }
+  return false;
 }
 
 }  // namespace
@@ -90,51 +90,8 @@ bool isCleared(const kq_utf8string& text, const KQDataQueryLanguage& out,
 bool KQDataQueryLanguage::parseStatement(const kq_utf8string& text, KQDataQueryLanguage& out,
                                          kq_utf8string* error,
                                          std::vector<KQDiagnostic>* diagnostics) {
-  if (kqdql::isClearedOutput(error, out, diagnostics)) {
-    return parseStatement(text, out, nullptr, diagnostics);
-  }
-  if (isCleared(text, out, error, diagnostics)) {
-    kq_utf8string copy;
-    if (kqdql::copyArgument(text, copy)) return parseStatement(copy, out, error, diagnostics);
-    const std::size_t length = kqdql::textBeforeNul(text).size();
-    kqdql::clearOutputs(out, error, diagnostics);
-    kqdql::reportParseOutOfMemory(length, error, diagnostics);
-    return false;
-  }
-  kqdql::clearOutputs(out, error, diagnostics);
-  const std::string_view bytes = kqdql::textBeforeNul(text);
-  try {
-    Reading reading(bytes);
-    kqdql::QueryScanner scanner(std::move(reading.scanText));
-    const kqdql::ScanTextMap& map = reading.map;
-    kqdql::StatementParser parser(scanner, map, bytes, out);
-    const bool parsed = parser.parse();
-    // The scanner's own error (a byte it cannot use, a text left open)
-    // fails the parse wherever it stands.
-    const std::vector<kqdql::ErrorLines::Line>& scannerErrors = scanner.errorLines().lines();
-    if (parsed && scannerErrors.empty()) return true;
-    out.clear();
-    if (!scannerErrors.empty()) {
-      const kqdql::ErrorLines::Line& first = scannerErrors.front();
-      report(bytes,
-             {scanner.errorLines().message(first),
-              map.toCaller(first.place.offset, first.place.length)},
-             error, diagnostics);
-    } else if (const kqdql::StatementParser::Error* refusal = parser.error()) {
-      std::vector<kq_utf8string> expected;
-      if (refusal->syntax && diagnostics != nullptr) {
-        expected = expectedTokens(reading);
-      }
-      report(bytes, {refusal->message, parser.callerRange(refusal->place)}, error, diagnostics,
-             std::move(expected));
-    }
-    return false;
-  } catch (const kqdql::TextTooLong&) {
-    kqdql::reportTooLong(error, diagnostics, bytes.size());
-    return false;
-  } catch (...) {
-    out.clear();
-    kqdql::reportParseOutOfMemory(bytes.size(), error, diagnostics);
-    return false;
-  }
+  return kqdql::enterParse(text, out, error, diagnostics,
+                           [&out, diagnostics](std::string_view bytes, kq_utf8string* errorText) {
+                             return readStatement(bytes, out, errorText, diagnostics);
+                           });
 }

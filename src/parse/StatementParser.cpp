@@ -233,8 +233,7 @@ void StatementParser::reportSyntaxError(const int* expected, std::size_t count) 
       message += shownToken(callerText_.substr(range.offset, range.length));
       message += '\'';
     }
-    refuse(message.c_str(), place);
-    error_.syntax = true;
+    refuse(message.c_str(), place, ErrorKind::Syntax);
     error_.expected.assign(expected, expected + count);
   } catch (...) {
     fail(std::current_exception());
@@ -242,15 +241,16 @@ void StatementParser::reportSyntaxError(const int* expected, std::size_t count) 
 }
 
 void StatementParser::reportStackOverflow() noexcept {
-  refuse("parser stack overflow", lastPlace_);
+  refuse("parser stack overflow", lastPlace_, ErrorKind::StackOverflow);
 }
 
-bool StatementParser::refuse(const char* message, TextSpan place) noexcept {
+bool StatementParser::refuse(const char* message, TextSpan place, ErrorKind kind) noexcept {
   if (failure_ || !error_.message.empty()) return false;
   try {
     target_.clear();
     error_.message = message;
     error_.place = place;
+    error_.kind = kind;
   } catch (...) {
     fail(std::current_exception());
   }

@@ -18,20 +18,20 @@
 #include "KQDataQueryLanguage.h"
 #include "parse/ConditionTree.h"
 #include "parse/QueryScanner.h"
-#include "parse/ScanTextMap.h"
 #include "parse/TextSpan.h"
+#include "parse/documents/ScanTextMap.h"
 
 namespace kqdql {
 
 class StatementParser {
  public:
-  // An error: its message and its place in the scanned text; for a
-  // syntax error, the codes of the tokens that could have stood there
-  // when they were listed (see listExpectedTokens).
+  // An error: its message, its place in the scanned text and its kind;
+  // for a syntax error, the codes of the tokens that could have stood
+  // there when they were listed (see listExpectedTokens).
   struct Error {
     std::string message;
     TextSpan place{};
-    bool syntax = false;
+    ErrorKind kind = ErrorKind::Rule;
     std::vector<int> expected;
   };
 
@@ -99,8 +99,8 @@ class StatementParser {
     const ScanTextMap::Range range = callerRange(place);
     text.str().append(callerText_.data() + range.offset, range.length);
   }
-  // Records message about place; false.
-  bool refuse(const char* message, TextSpan place) noexcept;
+  // Records message, an error of kind, about place; false.
+  bool refuse(const char* message, TextSpan place, ErrorKind kind = ErrorKind::Rule) noexcept;
   // Records the failure; false.
   bool fail(std::exception_ptr failure) noexcept;
   // Keeps the refusal of the condition tree; -1.

@@ -9,8 +9,8 @@
 #include "KQStoredProcedure.h"
 #include "OutOfMemory.h"
 #include "parse/ParseEntry.h"
-#include "parse/QueryDiagnostics.h"
-#include "parse/StoredProcedureSpecs.h"
+#include "parse/diagnostics/StoredProcedureQueryDiagnostics.h"
+#include "parse/documents/DocumentSearch.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ int countCustomParameters(const KQStoredProcedure& procedure) {
 
 bool readProcedure(const kq_utf8string& text, std::vector<KQDataQueryLanguage::Column>& columns,
                    KQStoredProcedure& procedure, kq_utf8string* error,
-                   kqdql::QueryDiagnostics& diagnostics) {
+                   kqdql::StoredProcedureQueryDiagnostics& diagnostics) {
   if (!KQDataQueryLanguage::isStoredProcedureDQL(text)) {
     setError(error, kNotAProcedureQuery);
     diagnostics.add(kNotAProcedureQuery, 0, text.length());
@@ -138,7 +138,7 @@ bool KQDataQueryLanguage::getStoredProcedureDQLSpec(const kq_utf8string& text,
   bool outOfMemory = aliased;
   if (!outOfMemory) {
     try {
-      kqdql::QueryDiagnostics placed(text, diagnostics);
+      kqdql::StoredProcedureQueryDiagnostics placed(text, diagnostics);
       if (readProcedure(text, columns, procedure, error, placed)) return true;
     } catch (...) {
       outOfMemory = true;

@@ -8,9 +8,9 @@
 #include "Utf8Sequence.h"
 #include "parse/ParseEntry.h"
 #include "parse/QueryScanner.h"
-#include "parse/ScanTextMap.h"
-#include "parse/StoredProcedureSpecs.h"
-#include "parse/TextPositions.h"
+#include "parse/diagnostics/TextPositions.h"
+#include "parse/documents/Reading.h"
+#include "parse/documents/ScanTextMap.h"
 
 namespace {
 
@@ -107,13 +107,9 @@ bool KQDataQueryLanguage::tokenize(const kq_utf8string& text, std::vector<KQToke
   tokens.clear();
   try {
     const std::string_view bytes = kqdql::textBeforeNul(text);
-    std::vector<kqdql::DocumentSpan> documents;
-    kqdql::findStoredProcedureSpecs(bytes, documents);
-    std::vector<kqdql::LiftedStretch> stretches;
-    kqdql::ScanBuffer scanText = kqdql::makeScanText(bytes, documents, &stretches);
-    const kqdql::ScanTextMap map(bytes, stretches);
-    TokenList list(bytes, map, tokens);
-    kqdql::QueryScanner scanner(std::move(scanText));
+    kqdql::Reading reading(bytes);
+    TokenList list(bytes, reading.map(), tokens);
+    kqdql::QueryScanner scanner(reading.takeScanText());
     scanner.returnComments();
     for (;;) {
       char* value = nullptr;

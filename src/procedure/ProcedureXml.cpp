@@ -8,7 +8,7 @@
 #include "Aliasing.h"
 #include "KQStoredProcedure.h"
 #include "OutOfMemory.h"
-#include "parse/TextPositions.h"
+#include "parse/diagnostics/TextPositions.h"
 #include "procedure/StoredProcedureXmlHandler.h"
 
 using kqdql::StoredProcedureXmlHandler;

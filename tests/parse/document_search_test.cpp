@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "parse/StoredProcedureSpecs.h"
+#include "parse/documents/DocumentLifting.h"
+#include "parse/documents/Reading.h"
 
 namespace kqdql::test {
 namespace {
@@ -273,19 +274,40 @@ void PrintTo(const PieceSet& set, std::ostream* os) { *os << set.name; }
 
 class ScanTextAgreement : public ::testing::TestWithParam<PieceSet> {};
 
-TEST_P(ScanTextAgreement, AgreesWithReplacingDocumentByDocument) {
-  const std::vector<std::string>& pieces = GetParam().pieces;
-  std::uint32_t seed = 12345;
+// Calls check(round, text) for each of many texts of the set's pieces,
+// drawn from seed, until it returns false.
+template <typename Check>
+void forEachText(const PieceSet& set, std::uint32_t seed, Check check) {
   const auto next = [&seed] {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) & 0x7FFF;
   };
   for (int round = 0; round < 20000; ++round) {
     std::string text;
-    const unsigned count = next() % GetParam().maxPieces;
-    for (unsigned i = 0; i < count; ++i) text += pieces[next() % pieces.size()];
-    ASSERT_EQ(scanned(text), referenceScanned(text)) << "round " << round << ": " << text;
+    const unsigned count = next() % set.maxPieces;
+    for (unsigned i = 0; i < count; ++i) text += set.pieces[next() % set.pieces.size()];
+    if (!check(round, text)) return;
   }
+}
+
+TEST_P(ScanTextAgreement, AgreesWithReplacingDocumentByDocument) {
+  forEachText(GetParam(), 12345, [](int round, const std::string& text) {
+    EXPECT_EQ(scanned(text), referenceScanned(text)) << "round " << round << ": " << text;
+    return !::testing::Test::HasFailure();
+  });
+}
+
+// A Reading makes the scan text again from its stretches alone, for the
+// consumers that scan after the parse: the same bytes as the lifting.
+TEST_P(ScanTextAgreement, IsMadeAgainFromTheStretchesAlike) {
+  forEachText(GetParam(), 54321, [](int round, const std::string& text) {
+    Reading reading(text);
+    const ScanBuffer fresh = reading.freshScanText();
+    const ScanBuffer first = reading.takeScanText();
+    EXPECT_EQ(std::string(fresh.data(), fresh.length()), std::string(first.data(), first.length()))
+        << "round " << round << ": " << text;
+    return !::testing::Test::HasFailure();
+  });
 }
 
 const PieceSet kPieceSets[] = {

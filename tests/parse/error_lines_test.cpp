@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "parse/ErrorLines.h"
+#include "parse/diagnostics/ErrorLines.h"
 
 namespace kqdql::test {
 namespace {

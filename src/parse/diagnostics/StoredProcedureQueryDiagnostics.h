@@ -1,7 +1,7 @@
-// QueryDiagnostics: the diagnostics of a stored-procedure query's own
+// StoredProcedureQueryDiagnostics: the diagnostics of a stored-procedure query's own
 // checks, placed in the query's text, when the caller asks for them.
-#ifndef KQDQL_PARSE_QUERYDIAGNOSTICS_H
-#define KQDQL_PARSE_QUERYDIAGNOSTICS_H
+#ifndef KQDQL_PARSE_DIAGNOSTICS_STOREDPROCEDUREQUERYDIAGNOSTICS_H
+#define KQDQL_PARSE_DIAGNOSTICS_STOREDPROCEDUREQUERYDIAGNOSTICS_H
 
 #include <algorithm>
 #include <string_view>
@@ -9,15 +9,15 @@
 
 #include "KQDiagnostic.h"
 #include "kq_utf8string.h"
-#include "parse/ScanTextMap.h"
-#include "parse/TablePlaces.h"
-#include "parse/TextPositions.h"
+#include "parse/diagnostics/TablePlaces.h"
+#include "parse/diagnostics/TextPositions.h"
+#include "parse/documents/ScanTextMap.h"
 
 namespace kqdql {
 
-class QueryDiagnostics {
+class StoredProcedureQueryDiagnostics {
  public:
-  QueryDiagnostics(const kq_utf8string& text, std::vector<KQDiagnostic>* diagnostics)
+  StoredProcedureQueryDiagnostics(const kq_utf8string& text, std::vector<KQDiagnostic>* diagnostics)
       : text_(text.data(), text.length()), diagnostics_(diagnostics) {}
 
   std::vector<KQDiagnostic>* list() const noexcept { return diagnostics_; }

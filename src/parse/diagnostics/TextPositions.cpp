@@ -1,4 +1,4 @@
-#include "parse/TextPositions.h"
+#include "parse/diagnostics/TextPositions.h"
 
 #include <cstring>
 

@@ -1,12 +1,12 @@
 // TablePlaces: where each table of a parsed query stands in the caller's
 // text, so that what is said about a table can be placed at it.
-#ifndef KQDQL_PARSE_TABLEPLACES_H
-#define KQDQL_PARSE_TABLEPLACES_H
+#ifndef KQDQL_PARSE_DIAGNOSTICS_TABLEPLACES_H
+#define KQDQL_PARSE_DIAGNOSTICS_TABLEPLACES_H
 
 #include <string_view>
 #include <vector>
 
-#include "parse/ScanTextMap.h"
+#include "parse/documents/ScanTextMap.h"
 
 namespace kqdql {
 

@@ -1,4 +1,4 @@
-#include "parse/ScanTextMap.h"
+#include "parse/documents/ScanTextMap.h"
 
 #include <algorithm>
 

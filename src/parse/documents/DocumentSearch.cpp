@@ -1,7 +1,7 @@
 // Finding stored-procedure documents in DQL text, and their placeholders.
-#include "parse/StoredProcedureSpecs.h"
+#include "parse/documents/DocumentSearch.h"
 
-#include <cstdio>
+#include <string>
 
 namespace kqdql {
 
@@ -9,7 +9,6 @@ namespace {
 
 constexpr std::string_view kStartMarker = kDocumentStartMarker;
 constexpr std::string_view kClosingMarker = kDocumentClosingMarker;
-constexpr std::string_view kPlaceholderSuffix = "__";
 
 // The end of the document whose start marker stands at start: through the
 // end of its start tag when that is "/>", else through the next closing
@@ -81,36 +80,6 @@ std::size_t replaceAll(std::string& text, std::string_view what, std::string_vie
   replaced.append(text, from, std::string::npos);
   text.swap(replaced);
   return count;
-}
-
-std::string placeholderName(std::size_t index) {
-  char digits[24];
-  const int length = std::snprintf(digits, sizeof digits, "%d", static_cast<int>(index));
-  std::string name;
-  name.reserve(kPlaceholderPrefix.size() + static_cast<std::size_t>(length) +
-               kPlaceholderSuffix.size());
-  name.append(kPlaceholderPrefix);
-  name.append(digits, static_cast<std::size_t>(length));
-  name.append(kPlaceholderSuffix);
-  return name;
-}
-
-std::size_t placeholderIndex(std::string_view name, std::size_t count) noexcept {
-  const std::size_t fixed = kPlaceholderPrefix.size() + kPlaceholderSuffix.size();
-  if (name.size() <= fixed || name.substr(0, kPlaceholderPrefix.size()) != kPlaceholderPrefix ||
-      name.substr(name.size() - kPlaceholderSuffix.size()) != kPlaceholderSuffix) {
-    return count;
-  }
-  const std::string_view digits = name.substr(kPlaceholderPrefix.size(), name.size() - fixed);
-  // Exactly as "%d" writes an index: no sign, no leading zero.
-  if (digits.size() > 1 && digits[0] == '0') return count;
-  std::size_t index = 0;
-  for (const char digit : digits) {
-    if (digit < '0' || digit > '9') return count;
-    index = index * 10 + static_cast<std::size_t>(digit - '0');
-    if (index >= count) return count;
-  }
-  return index;
 }
 
 }  // namespace kqdql

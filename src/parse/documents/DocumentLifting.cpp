@@ -25,13 +25,11 @@
 // of the text for every text.
 #include <algorithm>
 #include <chrono>
-#include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
-#include "parse/StoredProcedureSpecs.h"
+#include "parse/documents/DocumentLifting.h"
 
 namespace kqdql {
 
@@ -212,35 +210,11 @@ std::size_t lengthBeforeNul(const char* bytes, std::size_t length) {
   return nul == nullptr ? length : static_cast<std::size_t>(static_cast<const char*>(nul) - bytes);
 }
 
-// The longest placeholder: the prefix, an int's digits and sign, "__".
-constexpr std::size_t kPlaceholderRoom = 40;
-
-// placeholderName(index) written into out, without a string of its own.
-std::size_t writePlaceholder(std::size_t index, char* out) {
-  std::memcpy(out, kPlaceholderPrefix.data(), kPlaceholderPrefix.size());
-  char digits[16];
-  std::size_t length = 0;
-  if (index <= static_cast<std::size_t>(INT_MAX)) {
-    // As "%d" writes it.
-    char* end = digits + sizeof digits;
-    char* first = end;
-    do {
-      *--first = static_cast<char>('0' + index % 10);
-      index /= 10;
-    } while (index != 0);
-    length = static_cast<std::size_t>(end - first);
-    std::memmove(digits, first, length);
-  } else {
-    length = static_cast<std::size_t>(
-        std::snprintf(digits, sizeof digits, "%d", static_cast<int>(index)));
-  }
-  std::memcpy(out + kPlaceholderPrefix.size(), digits, length);
-  std::memcpy(out + kPlaceholderPrefix.size() + length, "__", 2);
-  return kPlaceholderPrefix.size() + length + 2;
-}
-
 // The documents' extent hashes, each with its group: open addressing over
-// a power of two slots at least twice their number.
+// a power of two slots at least twice their number. It stays in place of a
+// std::unordered_map, which allocates a node per distinct document: on
+// the bench's texts of many distinct documents (G_distinct_documents) that
+// costs a tenth more per parse.
 class GroupTable {
  public:
   explicit GroupTable(std::size_t count) {
@@ -411,7 +385,7 @@ class Lifting {
 
   ScanBuffer scanText(std::vector<LiftedStretch>* stretches) const {
     std::size_t length = text_.size();
-    char name[kPlaceholderRoom];
+    char name[kLongestPlaceholder];
     for (std::size_t marker = 0; marker < starts_.size(); ++marker) {
       if (states_[marker] != State::kReplaced) continue;
       length = length - (stretchEnds_[marker] - starts_[marker]) +
@@ -427,7 +401,8 @@ class Lifting {
       out += starts_[marker] - from;
       const std::size_t nameLength = writePlaceholder(stretchDocuments_[marker], name);
       if (stretches != nullptr) {
-        stretches->push_back({starts_[marker], stretchEnds_[marker] - starts_[marker], nameLength});
+        stretches->push_back({starts_[marker], stretchEnds_[marker] - starts_[marker], nameLength,
+                              stretchDocuments_[marker]});
       }
       std::memcpy(out, name, nameLength);
       out += nameLength;

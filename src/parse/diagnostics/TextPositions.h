@@ -5,8 +5,8 @@
 // counted from 1 along its line, each byte that is not part of a well-formed UTF-8
 // sequence counting as one. Offsets asked for in increasing order are
 // found in one pass over the text.
-#ifndef KQDQL_PARSE_TEXTPOSITIONS_H
-#define KQDQL_PARSE_TEXTPOSITIONS_H
+#ifndef KQDQL_PARSE_DIAGNOSTICS_TEXTPOSITIONS_H
+#define KQDQL_PARSE_DIAGNOSTICS_TEXTPOSITIONS_H
 
 #include <cstddef>
 #include <cstdint>

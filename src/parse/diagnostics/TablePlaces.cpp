@@ -1,9 +1,8 @@
-#include "parse/TablePlaces.h"
+#include "parse/diagnostics/TablePlaces.h"
 
-#include "parse/ParseEntry.h"
 #include "parse/QueryTokenSource.h"
-#include "parse/ScannedTokens.h"
-#include "parse/StoredProcedureSpecs.h"
+#include "parse/diagnostics/TokenLog.h"
+#include "parse/documents/Reading.h"
 
 namespace kqdql {
 
@@ -18,13 +17,11 @@ const ScannedToken& itemName(const std::vector<const ScannedToken*>& item) {
 }  // namespace
 
 std::vector<ScanTextMap::Range> tablePlaces(std::string_view text) {
-  std::vector<DocumentSpan> documents;
-  findStoredProcedureSpecs(text, documents);
-  std::vector<LiftedStretch> stretches;
-  const ScanBuffer scanText = scanTextWithin(kLongestScanText, text, documents, stretches);
-  const ScanTextMap map(text, stretches);
+  Reading reading(text, kLongestScanText);
+  const ScanBuffer scanText = reading.takeScanText();
+  const ScanTextMap& map = reading.map();
   const std::vector<ScannedToken> tokens =
-      scanTokens(std::string_view(scanText.data(), scanText.length()));
+      logTokens(std::string_view(scanText.data(), scanText.length()));
 
   // The select list holds no FROM: the list starts behind the first one,
   // or, for a bare table reference, at the start.

@@ -9,7 +9,7 @@
 // as a marker that the caller's text does not hold, of the same length and
 // made of the same kind of bytes, so that the second parse reads the same
 // tokens into the same items, and only the markers are given back.
-#include "parse/DocumentRestoration.h"
+#include "parse/documents/DocumentRestoration.h"
 
 #include <cstring>
 #include <string>
@@ -61,25 +61,6 @@ Spelling::Spelling(std::string_view text) {
   prefix_ = std::string(kStem) + tail + "_";
 }
 
-// The index of the placeholder (or marker) written with prefix that starts
-// at text[at], and its length; count when there is none there. Indexes are
-// written as "%d" writes them: no sign, no leading zero.
-std::size_t indexAt(std::string_view text, std::size_t at, std::string_view prefix,
-                    std::size_t count, std::size_t& length) {
-  if (text.compare(at, prefix.size(), prefix) != 0) return count;
-  const std::size_t first = at + prefix.size();
-  std::size_t end = first;
-  std::size_t index = 0;
-  for (; end < text.size() && text[end] >= '0' && text[end] <= '9'; ++end) {
-    index = index * 10 + static_cast<std::size_t>(text[end] - '0');
-    if (index >= count) return count;
-  }
-  if (end == first || (text[first] == '0' && end - first > 1)) return count;
-  if (text.compare(end, 2, "__") != 0) return count;
-  length = end + 2 - at;
-  return index;
-}
-
 // name with every placeholder written with prefix replaced by its document.
 void giveBack(kq_utf8string& name, std::string_view prefix, std::string_view text,
               const std::vector<DocumentSpan>& documents) {
@@ -91,7 +72,7 @@ void giveBack(kq_utf8string& name, std::string_view prefix, std::string_view tex
   for (; at != std::string::npos; at = bytes.find(prefix, at + 1)) {
     if (at < copiedTo) continue;
     std::size_t length = 0;
-    const std::size_t index = indexAt(bytes, at, prefix, documents.size(), length);
+    const std::size_t index = readPlaceholder(bytes, at, documents.size(), length, prefix);
     if (index == documents.size()) continue;
     restored.append(bytes, copiedTo, at - copiedTo);
     restored.append(text.substr(documents[index].offset, documents[index].length));
@@ -125,8 +106,9 @@ void takeMarked(std::vector<Item>& items, std::vector<Item>& marked, std::string
 
 }  // namespace
 
-void restoreDocuments(std::string_view text, const std::vector<DocumentSpan>& documents,
-                      const std::vector<LiftedStretch>& stretches, Query& statement) {
+void restoreDocuments(const Reading& reading, Query& statement) {
+  const std::string_view text = reading.text();
+  const std::vector<DocumentSpan>& documents = reading.documents();
   if (documents.empty()) return;
   if (text.find(kPlaceholderPrefix) == std::string_view::npos) {
     giveBackAll(statement.columns(), kPlaceholderPrefix, text, documents);
@@ -136,13 +118,13 @@ void restoreDocuments(std::string_view text, const std::vector<DocumentSpan>& do
   // The host wrote placeholders of its own: only the inserted ones are
   // marked, in the scan text, where each stretch's placeholder stands.
   const Spelling spelling(text);
-  ScanBuffer scanText = makeScanText(text, documents, nullptr);
+  ScanBuffer scanText = reading.freshScanText();
   std::size_t shift = 0;  // how much shorter the scan text is so far
-  for (const LiftedStretch& stretch : stretches) {
+  for (const LiftedStretch& stretch : reading.stretches()) {
     const std::size_t at = stretch.offset - shift;
     shift += stretch.length - stretch.placeholderLength;
     if (at + stretch.placeholderLength > scanText.length()) break;  // behind the first NUL
-    std::memcpy(scanText.data() + at, spelling.prefix().data(), spelling.prefix().size());
+    writePlaceholder(stretch.document, scanText.data() + at, spelling.prefix());
   }
   Query marked;
   QueryScanner scanner(std::move(scanText));

@@ -1,4 +1,4 @@
-#include "parse/ScannedTokens.h"
+#include "parse/diagnostics/TokenLog.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 
 namespace kqdql {
 
-std::vector<ScannedToken> scanTokens(std::string_view text, std::size_t until) {
+std::vector<ScannedToken> logTokens(std::string_view text, std::size_t until) {
   std::vector<ScannedToken> tokens;
   QueryScanner scanner(text.data(), text.size());
   for (;;) {

@@ -7,15 +7,15 @@
 // there (see QueryGrammar.y): exactly the tokens the parser would go on
 // after, its conflicts, default reductions and refused clauses included,
 // at the cost of one parse of the prefix, and only for a diagnostic.
-#ifndef KQDQL_PARSE_EXPECTEDTOKENS_H
-#define KQDQL_PARSE_EXPECTEDTOKENS_H
+#ifndef KQDQL_PARSE_DIAGNOSTICS_EXPECTEDTOKENS_H
+#define KQDQL_PARSE_DIAGNOSTICS_EXPECTEDTOKENS_H
 
 #include <cstddef>
 #include <functional>
 #include <vector>
 
 #include "kq_utf8string.h"
-#include "parse/ScannedTokens.h"
+#include "parse/diagnostics/TokenLog.h"
 
 namespace kqdql {
 

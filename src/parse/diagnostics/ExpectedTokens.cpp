@@ -1,4 +1,4 @@
-#include "parse/ExpectedTokens.h"
+#include "parse/diagnostics/ExpectedTokens.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "parse/ErrorLines.h"
+#include "parse/diagnostics/ErrorLines.h"
 
 #include <charconv>
 
@@ -19,10 +19,11 @@ void ErrorLines::appendLine(std::string& text, int line, std::string_view messag
   text += '\n';
 }
 
-void ErrorLines::add(int line, std::string_view message, const ErrorPlace& place) {
+void ErrorLines::add(int line, std::string_view message, const ErrorPlace& place, ErrorKind kind,
+                     const ErrorPlace& keyword) {
   appendLine(text_, line, message);
   const std::size_t messageOffset = text_.size() - 1 - message.size();
-  lines_.push_back({line, messageOffset, message.size(), place});
+  lines_.push_back({line, messageOffset, message.size(), place, kind, keyword});
 }
 
 std::string ErrorLines::textWithNumbers(const std::vector<int>& numbers) const {

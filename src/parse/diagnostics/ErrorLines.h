@@ -4,8 +4,8 @@
 // only accumulate, and the text reaches the caller when the parse fails.
 // Beside each line the place it refers to is kept, in offsets of the text
 // scanned, so that diagnostics can be worked out afterwards.
-#ifndef KQDQL_PARSE_ERRORLINES_H
-#define KQDQL_PARSE_ERRORLINES_H
+#ifndef KQDQL_PARSE_DIAGNOSTICS_ERRORLINES_H
+#define KQDQL_PARSE_DIAGNOSTICS_ERRORLINES_H
 
 #include <cstddef>
 #include <string>
@@ -13,6 +13,16 @@
 #include <vector>
 
 namespace kqdql {
+
+// What an error is, as recorded where it arose: nothing learns it from the
+// message afterwards.
+enum class ErrorKind : unsigned char {
+  Scanner,        // a byte or a text the scanner could not use
+  Syntax,         // the parser met a token it could not take
+  StackOverflow,  // the parser's stacks were full
+  RefusedClause,  // a trailing clause, read whole and refused
+  Rule,           // a rule's own message, or a limit of the library
+};
 
 // Where an error stands in the scanned text.
 struct ErrorPlace {
@@ -31,10 +41,15 @@ class ErrorLines {
     std::size_t messageOffset;  // in the text
     std::size_t messageLength;
     ErrorPlace place;
+    ErrorKind kind;
+    // For a refused clause: its keyword (WHERE, GROUP, HAVING or ORDER).
+    ErrorPlace keyword;
   };
 
-  // Appends the line for message, reported on line, about place.
-  void add(int line, std::string_view message, const ErrorPlace& place = {});
+  // Appends the line for message, reported on line, about place; keyword
+  // is a refused clause's.
+  void add(int line, std::string_view message, const ErrorPlace& place = {},
+           ErrorKind kind = ErrorKind::Rule, const ErrorPlace& keyword = {});
   // All lines so far; empty when nothing was reported.
   const char* text() const noexcept { return text_.c_str(); }
   const std::vector<Line>& lines() const noexcept { return lines_; }

@@ -4,14 +4,14 @@
 // documents) each replaced by a placeholder name; everything between them
 // is the same bytes. A range that touches a placeholder stands for the
 // whole stretch behind it, so a placeholder never shows through.
-#ifndef KQDQL_PARSE_SCANTEXTMAP_H
-#define KQDQL_PARSE_SCANTEXTMAP_H
+#ifndef KQDQL_PARSE_DOCUMENTS_SCANTEXTMAP_H
+#define KQDQL_PARSE_DOCUMENTS_SCANTEXTMAP_H
 
 #include <cstddef>
 #include <string_view>
 #include <vector>
 
-#include "parse/StoredProcedureSpecs.h"
+#include "parse/documents/DocumentLifting.h"
 
 namespace kqdql {
 
