@@ -288,7 +288,6 @@ class Lifting {
   // extent has its hash; the group is matched at the first document with
   // that hash, and again only for markers whose bytes differed.
   void groupUntouchedMarkers() {
-    if (documents_.size() == 1 && groupWithTheOneDocument()) return;
     const ExtentHashes hashes(text_, starts_, ends_);
     GroupTable table(documents_.size());
     groupOfDocument_.resize(documents_.size());
@@ -310,29 +309,6 @@ class Lifting {
       nextInGroup_[i] = firstInGroup_[group];
       firstInGroup_[group] = i;
     }
-  }
-
-  // The usual text holds one document: the markers whose extent is as long
-  // as it are compared with it directly, which spares the hashes (a query
-  // of one 400-byte document: 31k instructions per parse with them, 11k
-  // without). Such extents seldom overlap; should the comparisons go past
-  // twice the text, the hashes take over, so the cost stays linear. False
-  // then.
-  bool groupWithTheOneDocument() {
-    groupOfDocument_.assign(1, 0);
-    firstInGroup_.assign(1, kNoMarker);
-    nextInGroup_.assign(starts_.size(), kNoMarker);
-    const std::string_view wanted = document(0);
-    std::size_t compared = 0;
-    for (std::size_t i = starts_.size(); i-- > 0;) {
-      if (ends_[i] == kUnending || ends_[i] - starts_[i] != wanted.size()) continue;
-      compared += wanted.size();
-      if (compared > 2 * text_.size()) return false;
-      if (text_.compare(starts_[i], wanted.size(), wanted) != 0) continue;
-      nextInGroup_[i] = firstInGroup_[0];
-      firstInGroup_[0] = i;
-    }
-    return true;
   }
 
   std::string_view document(std::size_t i) const {
@@ -432,16 +408,38 @@ class Lifting {
   UntouchedExtents* untouched_ = nullptr;
 };
 
+// The usual text holds one document, and then the document is its only
+// occurrence: the search found it at the first start marker and no marker
+// behind it, an occurrence starts on a marker, and one starting inside it
+// is covered. So its placeholder goes in its place, with no markers to
+// follow and nothing to group. What it buys: the lifting's markers, hashes
+// and tables cost a query of one document (bench Q5) about as much as
+// scanning and parsing it; spliced, the query costs about half.
+ScanBuffer spliceTheOneDocument(std::string_view text, const DocumentSpan& document,
+                                std::vector<LiftedStretch>* stretches) {
+  char name[kLongestPlaceholder];
+  const std::size_t nameLength = writePlaceholder(0, name);
+  const std::size_t behind = document.offset + document.length;
+  ScanBuffer buffer(text.size() - document.length + nameLength);
+  char* out = buffer.data();
+  std::memcpy(out, text.data(), document.offset);
+  std::memcpy(out + document.offset, name, nameLength);
+  std::memcpy(out + document.offset + nameLength, text.data() + behind, text.size() - behind);
+  if (stretches != nullptr) stretches->push_back({document.offset, document.length, nameLength, 0});
+  buffer.truncate(lengthBeforeNul(buffer.data(), buffer.length()));
+  return buffer;
+}
+
 }  // namespace
 
 ScanBuffer makeScanText(std::string_view text, const std::vector<DocumentSpan>& documents) {
-  if (documents.empty()) return ScanBuffer(text.data(), lengthBeforeNul(text.data(), text.size()));
-  return Lifting(text, documents).run(nullptr);
+  return makeScanText(text, documents, nullptr);
 }
 
 ScanBuffer makeScanText(std::string_view text, const std::vector<DocumentSpan>& documents,
                         std::vector<LiftedStretch>* stretches) {
   if (documents.empty()) return ScanBuffer(text.data(), lengthBeforeNul(text.data(), text.size()));
+  if (documents.size() == 1) return spliceTheOneDocument(text, documents[0], stretches);
   return Lifting(text, documents).run(stretches);
 }
 

@@ -30,7 +30,8 @@ struct LiftedStretch {
 // caller's bytes only, so replacing one document can unmake an occurrence
 // of a later one but never make one. The result is exactly that of the
 // replacements made one after another under that rule, in one pass over
-// the start markers, in O(n log n).
+// the start markers, in O(n log n). documents are those the document
+// search found in text.
 ScanBuffer makeScanText(std::string_view text, const std::vector<DocumentSpan>& documents);
 // The same; stretches, when given, receives the replaced stretches in the
 // order of the text.

@@ -4,17 +4,25 @@
 
 namespace kqdql {
 
-ScanTextMap::ScanTextMap(std::string_view callerText, const std::vector<LiftedStretch>& stretches) {
+ScanTextMap::ScanTextMap(std::string_view callerText, const std::vector<LiftedStretch>& stretches)
+    : callerText_(callerText) {
   stretches_.reserve(stretches.size());
   std::size_t shift = 0;  // caller offset minus scan offset so far
-  std::size_t lineFeeds = 0;
   for (const LiftedStretch& stretch : stretches) {
-    const std::string_view lifted = callerText.substr(stretch.offset, stretch.length);
-    lineFeeds += static_cast<std::size_t>(std::count(lifted.begin(), lifted.end(), '\n'));
-    stretches_.push_back({stretch.offset - shift, stretch.offset, stretch.length,
-                          stretch.placeholderLength, lineFeeds});
+    stretches_.push_back(
+        {stretch.offset - shift, stretch.offset, stretch.length, stretch.placeholderLength, 0});
     shift += stretch.length - stretch.placeholderLength;
   }
+}
+
+void ScanTextMap::countLiftedLineFeeds() const noexcept {
+  std::size_t lineFeeds = 0;
+  for (const Stretch& stretch : stretches_) {
+    const std::string_view lifted = callerText_.substr(stretch.callerOffset, stretch.callerLength);
+    lineFeeds += static_cast<std::size_t>(std::count(lifted.begin(), lifted.end(), '\n'));
+    stretch.lineFeedsThrough = lineFeeds;
+  }
+  lineFeedsCounted_ = true;
 }
 
 const ScanTextMap::Stretch* ScanTextMap::before(std::size_t offset, bool orAt) const noexcept {
@@ -43,6 +51,7 @@ ScanTextMap::Range ScanTextMap::toCallerPastStretches(std::size_t offset,
 }
 
 std::size_t ScanTextMap::liftedLineFeedsBefore(std::size_t offset) const noexcept {
+  if (!lineFeedsCounted_) countLiftedLineFeeds();
   const auto after = std::partition_point(
       stretches_.begin(), stretches_.end(),
       [offset](const Stretch& stretch) { return stretch.scanEnd() <= offset; });

@@ -43,7 +43,8 @@ class ScanTextMap {
     std::size_t callerOffset;
     std::size_t callerLength;
     std::size_t placeholderLength;
-    std::size_t lineFeedsThrough;  // of this stretch and those before it
+    // Of this stretch and those before it, once counted.
+    mutable std::size_t lineFeedsThrough;
     std::size_t scanEnd() const noexcept { return scanOffset + placeholderLength; }
     std::size_t callerEnd() const noexcept { return callerOffset + callerLength; }
   };
@@ -51,8 +52,15 @@ class ScanTextMap {
   // The last stretch whose placeholder starts before offset (at or before
   // it when orAt), or null.
   const Stretch* before(std::size_t offset, bool orAt) const noexcept;
+  // Counts the line feeds of the stretches when first asked for. Only the
+  // report of a failed parse reads them, and counting them on every call
+  // cost parseStatement of a query with one document (bench Q5) about a
+  // quarter of its time.
+  void countLiftedLineFeeds() const noexcept;
 
+  std::string_view callerText_;
   std::vector<Stretch> stretches_;
+  mutable bool lineFeedsCounted_ = false;
 };
 
 }  // namespace kqdql
