@@ -3,6 +3,7 @@
 // Checked: the call succeeds, the place is the cursor or the start of the
 // word before it, every name is a piece of the text, and the tokens and
 // clause at the place are those of the text cut there.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,8 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const kq_utf8string text(bytes);
   KQCompletion completion;
   FUZZ_CHECK(KQDataQueryLanguage::completeAt(text, cursor, completion));
-  FUZZ_CHECK(completion.offset <= cursor);
-  FUZZ_CHECK(completion.offset + completion.length == cursor);
+  // The text is read up to its first NUL; a cursor behind it stands there.
+  const std::size_t place = std::min(cursor, std::min(bytes.size(), bytes.find('\0')));
+  FUZZ_CHECK(completion.offset <= place);
+  FUZZ_CHECK(completion.offset + completion.length == place);
   FUZZ_CHECK(completion.clause >= KQCompletion::NoClause &&
              completion.clause <= KQCompletion::OrderBy);
   for (const KQCompletion::Name& name : completion.names) {

@@ -348,8 +348,9 @@ class KQDQL_API KQDataQueryLanguage {
   /// parseStatement() reads it: the tokens its grammar could take there,
   /// the clause there and the names of the text that fit (see
   /// KQCompletion). Only the text before the place decides the tokens and
-  /// the clause; the names come from the whole text. A cursor beyond the
-  /// text stands at its end. Inside a quoted text, a comment or a
+  /// the clause; the names come from the whole text. The text is read up
+  /// to its first NUL byte, as parse() reads it; a cursor beyond what is
+  /// read stands at its end. Inside a quoted text, a comment or a
   /// stored-procedure document nothing is expected and no name fits.
   /// False, with completion emptied, only when memory runs out.
   static bool completeAt(const kq_utf8string& text, std::size_t cursor, KQCompletion& completion);

@@ -270,6 +270,20 @@ TEST(CompleteAt, ACursorBeyondTheTextStandsAtItsEnd) {
   EXPECT_EQ(spellings(completion), kAfterFromItem);
 }
 
+// As every entry does, completion reads up to the first NUL: what lies
+// behind it neither fails the call nor names a table.
+TEST(CompleteAt, ReadsTheTextUpToItsFirstNul) {
+  const std::string text("SELECT a, \0 FROM t", 18);
+  for (const std::size_t cursor : {std::size_t{10}, std::size_t{11}, std::size_t{17}}) {
+    SCOPED_TRACE(cursor);
+    KQCompletion completion;
+    ASSERT_TRUE(KQDataQueryLanguage::completeAt(kq_utf8string(text), cursor, completion));
+    EXPECT_EQ(completion.offset, 10u);
+    EXPECT_EQ(spellings(completion), kColumnStart);
+    EXPECT_TRUE(completion.names.empty());
+  }
+}
+
 TEST(CompleteAt, ReadsATextThatLiesInTheCompletion) {
   KQCompletion completion;
   completion.expected.emplace_back("SELECT a, ");

@@ -60,8 +60,10 @@ void empty(KQCompletion& completion) {
 bool KQDataQueryLanguage::completeAt(const kq_utf8string& text, std::size_t cursor,
                                      KQCompletion& completion) {
   try {
-    // text may be one of completion's own strings.
-    const std::string bytes(text.data(), text.length());
+    // text may be one of completion's own strings. Like every entry,
+    // completion reads the text up to its first NUL.
+    std::string bytes(text.data(), text.length());
+    bytes.resize(std::min(bytes.size(), bytes.find('\0')));
     empty(completion);
     cursor = std::min(cursor, bytes.size());
     const kqdql::completion::TokensAround around(bytes);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <new>
-#include <stdexcept>
 
 #include "KQDataQueryLanguage.h"
 
@@ -28,15 +27,8 @@ bool Token::isPunctuation(char c) const noexcept {
 
 TokensAround::TokensAround(std::string_view text) {
   const kq_utf8string copy(text.data(), text.size());
+  // tokenize fails, with no tokens, only when memory runs out.
   if (!KQDataQueryLanguage::tokenize(copy, all_)) throw std::bad_alloc();
-  // tokenize may keep what it found when memory runs out; completion must
-  // not work from half a text.
-  if (!text.empty() && (all_.empty() || all_.back().offset + all_.back().length < text.size())) {
-    const std::size_t end = all_.empty() ? 0 : all_.back().offset + all_.back().length;
-    if (text.find_first_not_of(" \t\r\n", end) != std::string_view::npos) {
-      throw std::runtime_error("tokenize stopped early");
-    }
-  }
   tokens_.reserve(all_.size());
   for (const KQToken& token : all_) {
     if (token.kind == KQToken::Comment) continue;
