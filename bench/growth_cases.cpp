@@ -87,6 +87,7 @@ void addGrowthCases(std::vector<Case>& cases) {
       {"columns", columnsQuery, 1000, false},
       {"tables", tablesQuery, 1000, false},
       {"placeholder_tables", placeholderTablesQuery, 1000, false},
+      {"marker_words", markerWordsQuery, 1000, false},
       {"parameters", parametersQuery, 99, true},
       {"parentheses", nestedParenthesesQuery, 1000, false},
       {"documents_behind_nul", documentsBehindNulQuery, 1000, true},

@@ -75,6 +75,17 @@ std::string placeholderTablesQuery(std::size_t count) {
   return text;
 }
 
+std::string markerWordsQuery(std::size_t count) {
+  std::string text = "SELECT a FROM <Procedure/>, __Stored_Procedure_Table_0__";
+  constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string tail(5, 'A');
+    for (std::size_t n = i, at = 5; at-- > 0; n /= 52) tail[at] = kLetters[n % 52];
+    text += ", __LiftedDocumentMar" + tail + "_0__";
+  }
+  return text;
+}
+
 std::string parametersQuery(std::size_t count) {
   return "SELECT a, b FROM " + exampleDocument(count);
 }

@@ -34,6 +34,9 @@ std::string tablesQuery(std::size_t count);
 // SELECT a FROM <Procedure/> followed by count tables named by its
 // placeholder, each given the document back.
 std::string placeholderTablesQuery(std::size_t count);
+// SELECT a FROM <Procedure/>, a host's own placeholder, and count names
+// that spell the inserted placeholders' marker word, each a different one.
+std::string markerWordsQuery(std::size_t count);
 // SELECT a, b FROM the example procedure with count parameters.
 std::string parametersQuery(std::size_t count);
 // SELECT a FROM t WHERE followed by depth parentheses around a = 1.

@@ -112,6 +112,15 @@ const EntryRow kEntryRows[] = {
       false,
       {{"__LiftedDocumentMarkAAAA_0__" + kEmpty, ""}},
       {{"__Stored_Procedure_Table_0__", ""}}}},
+    // The inserted placeholders are spelled with a word the text holds
+    // nowhere, not the first one when the text holds it.
+    {"host_text_that_spells_the_first_marker",
+     "SELECT '__LiftedDocumentMarAAAAA_0__" + kEmpty +
+         "' FROM __Stored_Procedure_Table_0__, __LiftedDocumentMarAAAAB_0__",
+     {Query::SelectAll,
+      false,
+      {{"__LiftedDocumentMarAAAAA_0__" + kEmpty, ""}},
+      {{"__Stored_Procedure_Table_0__", ""}, {"__LiftedDocumentMarAAAAB_0__", ""}}}},
     {"document_with_markers_in_quotes",
      "SELECT a FROM <Procedure name=\"a>b\" type='/>'/>",
      {Query::SelectAll, false, {{"a", ""}}, {{"<Procedure name=\"a>b\" type='/>'/>", ""}}}},

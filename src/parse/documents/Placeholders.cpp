@@ -1,7 +1,9 @@
 #include "parse/documents/Placeholders.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <unordered_set>
 
 namespace kqdql {
 
@@ -28,6 +30,52 @@ std::size_t readPlaceholder(std::string_view text, std::size_t at, std::size_t c
   if (text.compare(end, kPlaceholderSuffix.size(), kPlaceholderSuffix) != 0) return count;
   length = end + kPlaceholderSuffix.size() - at;
   return index;
+}
+
+namespace {
+
+// A marker prefix is the stem, a tail of letters, and "_".
+constexpr std::string_view kMarkerStem = "__LiftedDocumentMar";
+constexpr std::size_t kMarkerTail = 5;
+constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+static_assert(kMarkerStem.size() + kMarkerTail + 1 == kPlaceholderPrefix.size());
+
+// The tail's number among all tails of letters; none when a byte is not a
+// letter.
+constexpr std::uint32_t kNotATail = UINT32_MAX;
+std::uint32_t tailNumber(std::string_view tail) noexcept {
+  if (tail.size() != kMarkerTail) return kNotATail;
+  std::uint32_t number = 0;
+  for (const char byte : tail) {
+    const std::size_t letter = kLetters.find(byte);
+    if (letter == std::string_view::npos) return kNotATail;
+    number = number * kLetters.size() + static_cast<std::uint32_t>(letter);
+  }
+  return number;
+}
+
+}  // namespace
+
+std::string markerPrefixFor(std::string_view text) {
+  // The stem cannot overlap itself, so the text holds fewer tails than
+  // there are; the first free number is found among the first (tails + 1).
+  std::unordered_set<std::uint32_t> taken;
+  for (std::size_t at = text.find(kMarkerStem); at != std::string_view::npos;
+       at = text.find(kMarkerStem, at + kMarkerStem.size())) {
+    taken.insert(tailNumber(text.substr(at + kMarkerStem.size(), kMarkerTail)));
+  }
+  std::uint32_t free = 0;
+  std::uint32_t tails = 1;
+  for (std::size_t i = 0; i < kMarkerTail; ++i) tails *= kLetters.size();
+  while (free < tails && taken.count(free) != 0) ++free;
+  if (free == tails) return {};
+  std::string prefix(kMarkerStem);
+  prefix.resize(kPlaceholderPrefix.size(), '_');
+  for (std::size_t i = kMarkerTail; i-- > 0;) {
+    prefix[kMarkerStem.size() + i] = kLetters[free % kLetters.size()];
+    free /= kLetters.size();
+  }
+  return prefix;
 }
 
 std::string placeholderName(std::size_t index) {

@@ -29,6 +29,13 @@ std::size_t readPlaceholder(std::string_view text, std::size_t at, std::size_t c
                             std::size_t& length,
                             std::string_view prefix = kPlaceholderPrefix) noexcept;
 
+// The prefix that inserted placeholders are spelled with when text holds
+// placeholders of its own, so that the two can be told apart after a
+// parse: as long as kPlaceholderPrefix and made of the same kind of bytes,
+// so that the scanner reads the same tokens, and found nowhere in text.
+// Empty when text holds every such prefix, which takes billions of bytes.
+std::string markerPrefixFor(std::string_view text);
+
 // The placeholder of index as a string.
 std::string placeholderName(std::size_t index);
 // The index that name is the whole placeholder of, when it is below

@@ -12,12 +12,21 @@ std::vector<DocumentSpan> documentsOf(std::string_view text) {
   return documents;
 }
 
+// Empty when no placeholder is inserted or the text holds none of its own.
+std::string markerFor(std::string_view text, const std::vector<DocumentSpan>& documents) {
+  if (documents.empty() || text.find(kPlaceholderPrefix) == std::string_view::npos) return {};
+  std::string marker = markerPrefixFor(text);
+  if (marker.empty()) throw TextTooLong();
+  return marker;
+}
+
 }  // namespace
 
 Reading::Reading(std::string_view text, std::size_t longest)
     : text_(text),
       documents_(documentsOf(text)),
-      scanText_(makeScanText(text_, documents_, &stretches_)) {
+      marker_(markerFor(text_, documents_)),
+      scanText_(makeScanText(text_, documents_, &stretches_, placeholderPrefix())) {
   if (scanText_.length() > longest) throw TextTooLong();
 }
 
@@ -32,7 +41,7 @@ ScanBuffer Reading::freshScanText() const {
   for (const LiftedStretch& stretch : stretches_) {
     std::memcpy(out, text_.data() + from, stretch.offset - from);
     out += stretch.offset - from;
-    out += writePlaceholder(stretch.document, out);
+    out += writePlaceholder(stretch.document, out, placeholderPrefix());
     from = stretch.offset + stretch.length;
   }
   std::memcpy(out, text_.data() + from, text_.size() - from);

@@ -3,12 +3,18 @@
 // back from it. Every consumer of the call (the parser, the failure report,
 // the restoration, the expected tokens) takes it instead of searching and
 // lifting again.
+//
+// When the caller's text holds placeholders of its own, which must stay as
+// written, the inserted ones are spelled with a marker prefix that the
+// text holds nowhere (markerPrefixFor): the scanner reads the same tokens,
+// and the restoration gives back only what the lifting put in.
 #ifndef KQDQL_PARSE_DOCUMENTS_READING_H
 #define KQDQL_PARSE_DOCUMENTS_READING_H
 
 #include <climits>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +41,10 @@ class Reading {
   std::string_view text() const noexcept { return text_; }
   const std::vector<DocumentSpan>& documents() const noexcept { return documents_; }
   const std::vector<LiftedStretch>& stretches() const noexcept { return stretches_; }
+  // The prefix the inserted placeholders are spelled with.
+  std::string_view placeholderPrefix() const noexcept {
+    return marker_.empty() ? kPlaceholderPrefix : std::string_view(marker_);
+  }
   // The scan text, for the scanner of the call, which takes it over.
   ScanBuffer takeScanText() noexcept { return std::move(scanText_); }
   // The same scan text made again from the stretches, for a consumer that
@@ -51,6 +61,7 @@ class Reading {
   std::string_view text_;
   std::vector<DocumentSpan> documents_;
   std::vector<LiftedStretch> stretches_;
+  std::string marker_;  // empty unless the text holds placeholders of its own
   ScanBuffer scanText_;
   mutable std::optional<ScanTextMap> map_;
 };
