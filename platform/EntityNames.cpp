@@ -1,20 +1,18 @@
 #include "EntityNames.h"
 
-#include <functional>
 #include <stdexcept>
 
 namespace kqdql {
 namespace {
 
-std::uint32_t tagOf(std::size_t hash) {
-  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(hash) >> 32);
-}
+// The hash's upper bits: the slot comes from its lower ones.
+std::uint32_t tagOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
 
 }  // namespace
 
 bool EntityNames::insert(std::string_view name) {
   if ((entries_.size() + 1) * 2 > slots_.size()) grow();
-  const std::size_t hash = std::hash<std::string_view>{}(name);
+  const std::uint64_t hash = SeededHash::spread(hash_(name));
   Slot& slot = slots_[slotOf(name, hash)];
   if (slot.entry != 0) return false;
   if (entries_.size() >= UINT32_MAX) throw std::length_error("too many entity names");
@@ -26,14 +24,14 @@ bool EntityNames::insert(std::string_view name) {
 
 bool EntityNames::contains(std::string_view name) const {
   if (slots_.empty()) return false;
-  return slots_[slotOf(name, std::hash<std::string_view>{}(name))].entry != 0;
+  return slots_[slotOf(name, SeededHash::spread(hash_(name)))].entry != 0;
 }
 
-std::size_t EntityNames::slotOf(std::string_view name, std::size_t hash) const {
+std::size_t EntityNames::slotOf(std::string_view name, std::uint64_t hash) const {
   const std::size_t mask = slots_.size() - 1;
   const std::uint32_t tag = tagOf(hash);
   const std::string_view names(names_);
-  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+  for (auto at = static_cast<std::size_t>(hash & mask);; at = (at + 1) & mask) {
     const Slot& slot = slots_[at];
     if (slot.entry == 0) return at;
     if (slot.tag != tag) continue;
@@ -47,8 +45,8 @@ void EntityNames::grow() {
   const std::size_t mask = slots_.size() - 1;
   // The entries are read in order; only the table is written at random.
   for (std::size_t index = 0; index < entries_.size(); ++index) {
-    const std::size_t hash = entries_[index].hash;
-    std::size_t at = hash & mask;
+    const std::uint64_t hash = entries_[index].hash;
+    auto at = static_cast<std::size_t>(hash & mask);
     while (slots_[at].entry != 0) at = (at + 1) & mask;
     slots_[at] = Slot{tagOf(hash), static_cast<std::uint32_t>(index + 1)};
   }

@@ -1,7 +1,9 @@
 // EntityNames: the set of general entity names a document declares, kept
 // flat: the names one after another in one buffer, and an open-addressed
 // table of their places. Learning or finding a name costs a probe or two
-// and no allocation of its own, however many names there are.
+// and no allocation of its own, however many names there are. The names
+// come from the document, so they are hashed with a seeded hash: no
+// document can pile its names into one run of slots.
 #ifndef KQDQL_PLATFORM_ENTITYNAMES_H
 #define KQDQL_PLATFORM_ENTITYNAMES_H
 
@@ -10,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "SeededHash.h"
 
 namespace kqdql {
 
@@ -21,7 +25,7 @@ class EntityNames {
 
  private:
   struct Entry {
-    std::size_t hash;
+    std::uint64_t hash;
     std::size_t offset;  // in names_
     std::size_t length;
   };
@@ -33,10 +37,11 @@ class EntityNames {
   };
 
   // The slot that holds name, or the empty one where it would go.
-  std::size_t slotOf(std::string_view name, std::size_t hash) const;
+  std::size_t slotOf(std::string_view name, std::uint64_t hash) const;
   // Doubles the table, which stays at most half full.
   void grow();
 
+  SeededHash hash_;
   std::string names_;
   std::vector<Entry> entries_;  // in the order the names came
   std::vector<Slot> slots_;     // a power of two of them, or none
