@@ -1,9 +1,10 @@
 #include "parse/documents/Placeholders.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <unordered_set>
+#include <vector>
 
 namespace kqdql {
 
@@ -58,16 +59,20 @@ std::uint32_t tailNumber(std::string_view tail) noexcept {
 
 std::string markerPrefixFor(std::string_view text) {
   // The stem cannot overlap itself, so the text holds fewer tails than
-  // there are; the first free number is found among the first (tails + 1).
-  std::unordered_set<std::uint32_t> taken;
+  // there are; the first free number is found among the tails it holds.
+  std::vector<std::uint32_t> taken;
   for (std::size_t at = text.find(kMarkerStem); at != std::string_view::npos;
        at = text.find(kMarkerStem, at + kMarkerStem.size())) {
-    taken.insert(tailNumber(text.substr(at + kMarkerStem.size(), kMarkerTail)));
+    taken.push_back(tailNumber(text.substr(at + kMarkerStem.size(), kMarkerTail)));
   }
+  std::sort(taken.begin(), taken.end());
   std::uint32_t free = 0;
+  for (const std::uint32_t number : taken) {
+    if (number > free) break;
+    if (number == free) ++free;
+  }
   std::uint32_t tails = 1;
   for (std::size_t i = 0; i < kMarkerTail; ++i) tails *= kLetters.size();
-  while (free < tails && taken.count(free) != 0) ++free;
   if (free == tails) return {};
   std::string prefix(kMarkerStem);
   prefix.resize(kPlaceholderPrefix.size(), '_');
