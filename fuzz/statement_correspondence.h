@@ -105,7 +105,8 @@ inline std::string statementsDiffer(const std::string& text, const KQDataQueryLa
                                     const KQDataQueryLanguage& written) {
   if (read.distinctType() != written.distinctType()) return "the distinct type";
   if (read.allColumns() != written.allColumns()) return "the all-columns flag";
-  const LiftedDocuments documents(text);
+  // Both entries read the text up to its first NUL, and so does this.
+  const LiftedDocuments documents(std::string_view(text).substr(0, text.find('\0')));
   std::string difference = itemsDiffer("columns", read.columns(), written.columns(), documents);
   if (difference.empty()) {
     difference = itemsDiffer("tables", read.tables(), written.tables(), documents);
