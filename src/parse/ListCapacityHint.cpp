@@ -123,4 +123,23 @@ std::size_t listCapacityHint(const char* rest) noexcept {
   }
 }
 
+std::size_t listCapacityHintBehindItem(const char* rest) noexcept {
+  const char* next = rest;
+  while (*next == ' ' || *next == '\t') ++next;
+  if (endsList(next)) return 0;
+  if (startsItem(*next)) return listCapacityHint(next + 1);
+  // As behind a comma, without the item its first byte would start.
+  return listCapacityHint(next) - 1;
+}
+
+std::size_t listItemsAhead(int latestCode, const char* textAfterComma,
+                           const QueryTokenSource& source) noexcept {
+  if (latestCode == TokenComma) return listCapacityHint(textAfterComma);
+  const bool name = latestCode == TokenIdentifier || latestCode == TokenBackquotedText ||
+                    latestCode == TokenSingleQuotedText || latestCode == TokenDoubleQuotedText;
+  if (!name) return 0;
+  const char* rest = source.textBehindToken();
+  return rest != nullptr ? listCapacityHintBehindItem(rest) : 0;
+}
+
 }  // namespace kqdql

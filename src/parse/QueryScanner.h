@@ -53,6 +53,13 @@ class QueryScanner final : public QueryTokenSource {
   // It is NUL-terminated: the buffer ends with two NUL bytes.
   const char* const& textAfterComma() const noexcept { return textAfterComma_; }
 
+  // The byte behind the latest match is held aside by the engine; the
+  // buffer's second end marker is behind the last one.
+  const char* textBehindToken() const noexcept override {
+    if (finished_ || lastMatch_ == nullptr) return nullptr;
+    return lastMatch_ + lastMatchLength_ + 1;
+  }
+
   // The number of the line being scanned, from 1.
   int line() const noexcept { return line_; }
 
