@@ -38,10 +38,24 @@ ByteClass classOf(const char* byte) noexcept { return kClasses[static_cast<unsig
 
 bool isDigit(char byte) noexcept { return byte >= '0' && byte <= '9'; }
 
-bool isNameByte(char byte) noexcept {
-  return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || isDigit(byte) ||
-         byte == '_' || byte == '$';
+// The bytes of a name: those it may start with, and the digits.
+enum NameByte : unsigned char { NoName, NameStart, NameDigit };
+
+constexpr std::array<NameByte, 256> makeNameBytes() {
+  std::array<NameByte, 256> bytes{};
+  for (int byte = 'a'; byte <= 'z'; ++byte) bytes[static_cast<std::size_t>(byte)] = NameStart;
+  for (int byte = 'A'; byte <= 'Z'; ++byte) bytes[static_cast<std::size_t>(byte)] = NameStart;
+  for (int byte = '0'; byte <= '9'; ++byte) bytes[static_cast<std::size_t>(byte)] = NameDigit;
+  bytes['_'] = NameStart;
+  bytes['$'] = NameStart;
+  return bytes;
 }
+
+constexpr std::array<NameByte, 256> kNameBytes = makeNameBytes();
+
+NameByte nameByte(char byte) noexcept { return kNameBytes[static_cast<unsigned char>(byte)]; }
+
+bool isNameByte(char byte) noexcept { return nameByte(byte) != NoName; }
 
 // Where a list item can begin: a name that is not a number, a quoted text,
 // or a parenthesis.
@@ -88,8 +102,20 @@ std::size_t listCapacityHint(const char* rest) noexcept {
     while (byteClass == Plain) byteClass = classOf(++next);
     const char byte = *next++;
     if (byteClass == Comma) {
-      // The common ", name": its item starts behind the one blank (and
-      // may be a quoted text, so its first byte is read as any other).
+      // The common ", name, name": each item behind one blank, each name
+      // followed by the next comma, taken at once.
+      bool behindComma = true;
+      while (*next == ' ' && nameByte(next[1]) == NameStart) {
+        ++items;
+        next += 2;
+        while (isNameByte(*next)) ++next;
+        behindComma = *next == ',';
+        if (!behindComma) break;
+        ++next;
+      }
+      if (!behindComma) continue;
+      // Else its item may be a quoted text, so its first byte is read as
+      // any other.
       if (*next == ' ' && startsItem(next[1])) {
         ++items;
         ++next;
