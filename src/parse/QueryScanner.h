@@ -121,8 +121,8 @@ class QueryScanner final : public QueryTokenSource {
   char* copyText(const char* bytes, std::size_t count) {
     auto* copy = static_cast<char*>(std::malloc(count + 1));
     if (copy == nullptr) throw std::bad_alloc();
-    std::memcpy(copy, bytes, count);
-    copy[count] = '\0';
+    // The engine has put a NUL behind the match: it goes with the copy.
+    std::memcpy(copy, bytes, count + 1);
     return copy;
   }
   // The length of a number's text without its trailing E and sign.
