@@ -76,23 +76,29 @@ bool startsItem(char byte) noexcept { return kItemStarts[static_cast<unsigned ch
 
 // Whether text begins with a keyword that ends the list.
 bool endsList(const char* text) noexcept {
+  const char* clause = nullptr;
   switch (*text | 0x20) {
     case 'f':
+      clause = "from";
+      break;
     case 'w':
+      clause = "where";
+      break;
     case 'g':
+      clause = "group";
+      break;
     case 'h':
+      clause = "having";
+      break;
     case 'o':
+      clause = "order";
       break;
     default:
       return false;
   }
-  static constexpr const char* kClauses[] = {"from", "where", "group", "having", "order"};
-  for (const char* clause : kClauses) {
-    std::size_t i = 0;
-    while (clause[i] != '\0' && (text[i] | 0x20) == clause[i]) ++i;
-    if (clause[i] == '\0' && !isNameByte(text[i])) return true;
-  }
-  return false;
+  std::size_t i = 1;
+  while (clause[i] != '\0' && (text[i] | 0x20) == clause[i]) ++i;
+  return clause[i] == '\0' && !isNameByte(text[i]);
 }
 
 }  // namespace
