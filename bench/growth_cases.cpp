@@ -86,6 +86,7 @@ void addGrowthCases(std::vector<Case>& cases) {
       {"distinct_documents", distinctDocumentsQuery, 1000, true},
       {"columns", columnsQuery, 1000, false},
       {"tables", tablesQuery, 1000, false},
+      {"aliased_items", aliasedItemsQuery, 1000, false},
       {"placeholder_tables", placeholderTablesQuery, 1000, false},
       {"marker_words", markerWordsQuery, 1000, false},
       {"parameters", parametersQuery, 99, true},

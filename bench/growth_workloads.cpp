@@ -69,6 +69,17 @@ std::string tablesQuery(std::size_t count) {
   return text;
 }
 
+std::string aliasedItemsQuery(std::size_t count) {
+  std::string columns, tables;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string separator = i > 0 ? ", " : "";
+    const std::string as = i % 2 == 0 ? " AS " : " ";
+    columns += separator + "c" + std::to_string(i) + as + "a" + std::to_string(i);
+    tables += separator + "t" + std::to_string(i) + as + "u" + std::to_string(i);
+  }
+  return "SELECT " + columns + " FROM " + tables;
+}
+
 std::string placeholderTablesQuery(std::size_t count) {
   std::string text = "SELECT a FROM <Procedure/>";
   for (std::size_t i = 0; i < count; ++i) text += ", __Stored_Procedure_Table_0__";

@@ -31,6 +31,10 @@ std::string touchedSiblingsQuery(std::size_t count);
 std::string distinctDocumentsQuery(std::size_t count);
 // SELECT a FROM t0, t1, ... count tables.
 std::string tablesQuery(std::size_t count);
+// SELECT c0 AS a0, c1 a1, ... FROM t0 AS u0, t1 u1, ...: count columns and
+// count tables, each with an alias, which the parser adds before it reads
+// the comma behind it.
+std::string aliasedItemsQuery(std::size_t count);
 // SELECT a FROM <Procedure/> followed by count tables named by its
 // placeholder, each given the document back.
 std::string placeholderTablesQuery(std::size_t count);

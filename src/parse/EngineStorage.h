@@ -3,8 +3,8 @@
 // The engine allocates three small blocks to start a scan (its state, its
 // buffer record and its buffer stack). They come from storage inside this
 // object, so that starting a scan costs no heap allocation: that buys 8% of
-// the instructions of parsing a short query (Q1, SELECT a FROM t: 4.32k to
-// 3.96k), 3.6% of Q2. What does not fit goes to the heap.
+// the instructions of parsing a short query (Q1, SELECT a FROM t: 4.55k to
+// 4.19k), 3.1% of Q2, 4.1% of Q5. What does not fit goes to the heap.
 #ifndef KQDQL_PARSE_ENGINESTORAGE_H
 #define KQDQL_PARSE_ENGINESTORAGE_H
 

@@ -12,10 +12,11 @@
  * and its own prefix, to list a syntax error's expected tokens (the end of
  * the file; KQDQL_EXPECTED_TOKENS_PARSER is defined for it).
  *
- * The actions only fill the statement through the QueryParser, whose
- * operations take over the token texts passed to them; the four
- * trailing clauses are read in full but stop the parse as soon as one is
- * complete.
+ * A rule without an action passes on the text of its first symbol, as
+ * bison does by default. The actions only fill the statement through the
+ * QueryParser, whose operations take over the token texts passed to
+ * them; the four trailing clauses are read in full but stop the parse as
+ * soon as one is complete.
  */
 
 /* ===================================================================== */
@@ -186,22 +187,22 @@ column_item
   ;
 
 column_reference
-  : simple_name                        { $$ = $1; }
+  : simple_name
   | simple_name DOT simple_name        { parser->discard($1); $$ = $3; }
   | LPAREN column_reference RPAREN     { $$ = $2; }
   ;
 
 alias_opt
   : %empty                             { $$ = nullptr; }
-  | simple_name                        { $$ = $1; }
+  | simple_name
   | AS simple_name                     { $$ = $2; }
   ;
 
 simple_name
-  : IDENTIFIER                         { $$ = $1; }
-  | BACKQUOTED_TEXT                    { $$ = $1; }
-  | SINGLE_QUOTED_TEXT                 { $$ = $1; }
-  | DOUBLE_QUOTED_TEXT                 { $$ = $1; }
+  : IDENTIFIER
+  | BACKQUOTED_TEXT
+  | SINGLE_QUOTED_TEXT
+  | DOUBLE_QUOTED_TEXT
   ;
 
 /* ---- The FROM list --------------------------------------------------- */
@@ -222,7 +223,7 @@ table_item
   ;
 
 table_reference
-  : simple_name                        { $$ = $1; }
+  : simple_name
   | simple_name DOT simple_name        { parser->discard($1); $$ = $3; }
   | LPAREN table_reference RPAREN      { $$ = $2; }
   ;
@@ -283,7 +284,7 @@ in_predicate
 signed_constant
   : '+' signed_constant                { $$ = $2; }
   | '-' signed_constant                { $$ = $2; }
-  | constant                           { $$ = $1; }
+  | constant
   ;
 
 constant_list
@@ -292,17 +293,17 @@ constant_list
   ;
 
 operand
-  : signed_constant                    { $$ = $1; }
-  | column_reference                   { $$ = $1; }
+  : signed_constant
+  | column_reference
   | LPAREN operand RPAREN              { $$ = $2; }
   ;
 
 constant
-  : INTEGER                            { $$ = $1; }
-  | DECIMAL                            { $$ = $1; }
-  | SINGLE_QUOTED_TEXT                 { $$ = $1; }
-  | DOUBLE_QUOTED_TEXT                 { $$ = $1; }
-  | BACKQUOTED_TEXT                    { $$ = $1; }
+  : INTEGER
+  | DECIMAL
+  | SINGLE_QUOTED_TEXT
+  | DOUBLE_QUOTED_TEXT
+  | BACKQUOTED_TEXT
   ;
 
 /* ---- Operators ------------------------------------------------------- */

@@ -26,7 +26,8 @@ class QueryParser {
  public:
   // All three are borrowed: the parser releases none. textAfterComma,
   // when given, is the source's text behind its latest COMMA token (and
-  // the byte after it); each list is then sized once from it.
+  // the byte after it); each list is then sized once, at its first item,
+  // from the text ahead.
   QueryParser(QueryTokenSource* source, KQDataQueryLanguage* target,
               const char* const* textAfterComma = nullptr) noexcept
       : source_(source), target_(target), textAfterComma_(textAfterComma) {}
@@ -148,12 +149,11 @@ bool QueryParser::append(std::vector<Item>& items, bool& sized, char* name, char
     return false;
   }
   try {
-    // The first time an item is added with a COMMA read behind it, the
-    // list is sized for this item and those the text behind the comma may
-    // still hold; once per list, so the text is gone through once.
-    if (!sized && lookahead_ == TokenComma && textAfterComma_ != nullptr) {
+    // The list is sized at its first item for it and those the text ahead
+    // may still hold; once per list, so the text is gone through once.
+    if (!sized && textAfterComma_ != nullptr) {
       sized = true;
-      items.reserve(items.size() + 1 + listCapacityHint(*textAfterComma_));
+      items.reserve(items.size() + 1 + listItemsAhead(lookahead_, *textAfterComma_, *source_));
     }
     Item& item = items.emplace_back();
     if (name != nullptr) item.name.append(name, std::strlen(name));

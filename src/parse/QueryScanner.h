@@ -53,6 +53,13 @@ class QueryScanner final : public QueryTokenSource {
   // It is NUL-terminated: the buffer ends with two NUL bytes.
   const char* const& textAfterComma() const noexcept { return textAfterComma_; }
 
+  // The byte behind the latest match is held aside by the engine; the
+  // buffer's second end marker is behind the last one.
+  const char* textBehindToken() const noexcept override {
+    if (finished_ || lastMatch_ == nullptr) return nullptr;
+    return lastMatch_ + lastMatchLength_ + 1;
+  }
+
   // The number of the line being scanned, from 1.
   int line() const noexcept { return line_; }
 
@@ -114,8 +121,8 @@ class QueryScanner final : public QueryTokenSource {
   char* copyText(const char* bytes, std::size_t count) {
     auto* copy = static_cast<char*>(std::malloc(count + 1));
     if (copy == nullptr) throw std::bad_alloc();
-    std::memcpy(copy, bytes, count);
-    copy[count] = '\0';
+    // The engine has put a NUL behind the match: it goes with the copy.
+    std::memcpy(copy, bytes, count + 1);
     return copy;
   }
   // The length of a number's text without its trailing E and sign.

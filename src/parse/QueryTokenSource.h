@@ -80,6 +80,10 @@ class QueryTokenSource {
   }
   // The error text so far; empty when nothing was reported.
   virtual const char* errorText() = 0;
+  // The text behind the token returned last, from just behind the byte
+  // that follows it, NUL-terminated, for listCapacityHintBehindItem; null
+  // when the source does not know it.
+  virtual const char* textBehindToken() const noexcept { return nullptr; }
 };
 
 }  // namespace kqdql

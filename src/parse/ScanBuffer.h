@@ -62,8 +62,8 @@ class ScanBuffer {
 
  private:
   // A short text, the common case, is held without a heap block: that
-  // buys 3.4% of the instructions of parsing a short query (Q1, SELECT a
-  // FROM t: 4.10k to 3.96k), 1.8% of Q2.
+  // buys 2.5% of the instructions of parsing a short query (Q1, SELECT a
+  // FROM t: 4.30k to 4.19k), 1.4% of Q5, 0.8% of Q2.
   static constexpr std::size_t kInlineRoom = 1024;
 
   std::unique_ptr<char[]> heap_;

@@ -87,7 +87,7 @@ int StatementParser::readToken(TextSpan* place) noexcept {
   const bool endsInComma =
       code == TokenDecimal && at.length > 1 && value != nullptr && value[at.length - 1] == ',';
   if (value != nullptr) std::free(value);
-  lastWasScannedComma_ = code == TokenComma;
+  lastScanned_ = code;
   if (endsInComma) {
     code = TokenInteger;
     --place->end;
@@ -118,11 +118,12 @@ template <typename Item>
 bool StatementParser::addItem(std::vector<Item>& items, bool& sized,
                               const ItemSpans& spans) noexcept {
   try {
-    // As parse does: the list is sized once, from the text behind the
-    // comma that follows its first item.
-    if (!sized && lastWasScannedComma_) {
+    // As parse does: the list is sized once, at its first item, from the
+    // text ahead.
+    if (!sized) {
       sized = true;
-      items.reserve(items.size() + 1 + listCapacityHint(scanner_.textAfterComma()));
+      items.reserve(items.size() + 1 +
+                    listItemsAhead(lastScanned_, scanner_.textAfterComma(), scanner_));
     }
     Item& item = items.emplace_back();
     cut(spans.name, item.name);

@@ -112,11 +112,11 @@ class StatementParser {
   KQDataQueryLanguage& target_;
   ConditionTree conditions_;
   ItemSpans item_{};
-  // Each list is sized once, when its first item is followed by a comma
-  // the scanner gave (not one cut from a number).
+  // Each list is sized once, at its first item, from the token the
+  // scanner gave last (a comma cut from a number is none of its).
   bool columnsSized_ = false;
   bool tablesSized_ = false;
-  bool lastWasScannedComma_ = false;
+  int lastScanned_ = TokenEndOfInput;
   Error error_;
   std::exception_ptr failure_;
   bool ended_ = false;

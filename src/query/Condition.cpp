@@ -85,8 +85,9 @@ Condition::~Condition() { deleteChain(std::exchange(subCondition, nullptr)); }
 
 void Condition::clear() {
   conditionOperator = CondAnd;
-  std::vector<ConditionExpression>().swap(expressions);
-  deleteChain(std::exchange(subCondition, nullptr));
+  // A statement clears its two conditions for every parse, mostly empty.
+  if (expressions.capacity() != 0) std::vector<ConditionExpression>().swap(expressions);
+  if (subCondition != nullptr) deleteChain(std::exchange(subCondition, nullptr));
 }
 
 bool Condition::empty() const { return expressions.empty(); }

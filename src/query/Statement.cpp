@@ -14,10 +14,11 @@ bool allValid(const std::vector<Item>& items) {
   return true;
 }
 
-// Empties a list and gives its storage back.
+// Empties a list and gives its storage back; most lists of a statement
+// that is cleared for a parse hold none.
 template <typename Item>
 void release(std::vector<Item>& items) {
-  std::vector<Item>().swap(items);
+  if (items.capacity() != 0) std::vector<Item>().swap(items);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "KQDataQueryLanguage.h"
 #include "parse/ListCapacityHint.h"
 
 namespace kqdql::test {
@@ -74,6 +75,45 @@ TEST(ListCapacityHintHostile, NeverMoreThanOneItemPerTwoBytes) {
   for (int i = 0; i < 1000; ++i) items += ",(";
   EXPECT_EQ(listCapacityHint(items.c_str()), 1001u);
   EXPECT_LE(listCapacityHint(items.c_str()), items.size() / 2 + 1);
+}
+
+// Behind an item's last name the scanner holds the next byte aside: a row's
+// text starts behind it.
+class ListCapacityHintBehindItem : public ::testing::TestWithParam<HintRow> {};
+
+TEST_P(ListCapacityHintBehindItem, CountsTheItemsStillToCome) {
+  EXPECT_EQ(listCapacityHintBehindItem(GetParam().rest.c_str()), GetParam().items)
+      << GetParam().rest;
+}
+
+const HintRow kBehindItemRows[] = {
+    {"end_of_text", "", 0},
+    {"comma_held_then_a_name", " b, c FROM t, u", 2},
+    {"comma_held_then_a_name_without_blank", "b", 1},
+    {"blank_held_then_the_keyword", "FROM t, u", 0},
+    {"blank_held_then_a_comma", ", b FROM t", 1},
+    {"blank_held_then_blanks_and_a_comma", "  ,b,c", 2},
+    {"keyword_in_any_case", "wHeRe a, b", 0},
+    {"quoted_item_behind_the_comma", " 'x, y', b", 2},
+    {"number_is_no_item", " 1, 2", 0},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, ListCapacityHintBehindItem, ::testing::ValuesIn(kBehindItemRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A list whose first items end in an alias is added to by default
+// reductions, before the comma behind them is read: it is still sized
+// once, at its first item, for all its items.
+TEST(ListCapacityHintInParse, ListsEndingInAliasesAreSizedAtTheirFirstItem) {
+  KQDataQueryLanguage statement;
+  ASSERT_TRUE(
+      KQDataQueryLanguage::parse("SELECT a AS x, b y, c FROM t x, u AS y, v", statement, nullptr));
+  EXPECT_EQ(statement.columns().capacity(), 3u);
+  EXPECT_EQ(statement.tables().capacity(), 3u);
+  KQDataQueryLanguage statementOfParts;
+  ASSERT_TRUE(KQDataQueryLanguage::parseStatement("SELECT a AS x, b y, c FROM t x, u AS y, v",
+                                                  statementOfParts, nullptr));
+  EXPECT_EQ(statementOfParts.columns().capacity(), 3u);
+  EXPECT_EQ(statementOfParts.tables().capacity(), 3u);
 }
 
 }  // namespace

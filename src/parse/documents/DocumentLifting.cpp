@@ -415,8 +415,9 @@ class Lifting {
 // behind it, an occurrence starts on a marker, and one starting inside it
 // is covered. So its placeholder goes in its place, with no markers to
 // follow and nothing to group. What it buys: the lifting's markers, hashes
-// and tables cost a query of one document (bench Q5) about as much as
-// scanning and parsing it; spliced, the query costs about half.
+// and tables cost a query of one document (bench Q5) twice as much as
+// scanning and parsing it; spliced, the query costs a third (27.1k to 8.5k
+// instructions).
 ScanBuffer spliceTheOneDocument(std::string_view text, const DocumentSpan& document,
                                 std::vector<LiftedStretch>* stretches, std::string_view prefix) {
   char name[kLongestPlaceholder];
