@@ -252,9 +252,8 @@ class GroupTable {
 // each starting on a marker, replaced by the placeholder of one document.
 class Lifting {
  public:
-  Lifting(std::string_view text, const std::vector<DocumentSpan>& documents,
-          std::string_view prefix)
-      : text_(text), documents_(documents), prefix_(prefix) {}
+  Lifting(std::string_view text, const std::vector<DocumentSpan>& documents)
+      : text_(text), documents_(documents) {}
 
   ScanBuffer run(std::vector<LiftedStretch>* stretches) {
     findMarkers();
@@ -366,7 +365,7 @@ class Lifting {
     for (std::size_t marker = 0; marker < starts_.size(); ++marker) {
       if (states_[marker] != State::kReplaced) continue;
       length = length - (stretchEnds_[marker] - starts_[marker]) +
-               writePlaceholder(stretchDocuments_[marker], name, prefix_);
+               writePlaceholder(stretchDocuments_[marker], name);
       marker = behind_[marker] - 1;
     }
     ScanBuffer buffer(length);
@@ -376,7 +375,7 @@ class Lifting {
       if (states_[marker] != State::kReplaced) continue;
       std::memcpy(out, text_.data() + from, starts_[marker] - from);
       out += starts_[marker] - from;
-      const std::size_t nameLength = writePlaceholder(stretchDocuments_[marker], name, prefix_);
+      const std::size_t nameLength = writePlaceholder(stretchDocuments_[marker], name);
       if (stretches != nullptr) {
         stretches->push_back({starts_[marker], stretchEnds_[marker] - starts_[marker], nameLength,
                               stretchDocuments_[marker]});
@@ -393,7 +392,6 @@ class Lifting {
 
   std::string_view text_;
   const std::vector<DocumentSpan>& documents_;
-  std::string_view prefix_;
   // Per start marker, in the order of the text.
   std::vector<std::size_t> starts_;
   std::vector<std::size_t> ends_;  // of its original extent
@@ -419,9 +417,9 @@ class Lifting {
 // scanning and parsing it; spliced, the query costs a third (27.1k to 8.5k
 // instructions).
 ScanBuffer spliceTheOneDocument(std::string_view text, const DocumentSpan& document,
-                                std::vector<LiftedStretch>* stretches, std::string_view prefix) {
+                                std::vector<LiftedStretch>* stretches) {
   char name[kLongestPlaceholder];
-  const std::size_t nameLength = writePlaceholder(0, name, prefix);
+  const std::size_t nameLength = writePlaceholder(0, name);
   const std::size_t behind = document.offset + document.length;
   ScanBuffer buffer(text.size() - document.length + nameLength);
   char* out = buffer.data();
@@ -440,10 +438,10 @@ ScanBuffer makeScanText(std::string_view text, const std::vector<DocumentSpan>& 
 }
 
 ScanBuffer makeScanText(std::string_view text, const std::vector<DocumentSpan>& documents,
-                        std::vector<LiftedStretch>* stretches, std::string_view prefix) {
+                        std::vector<LiftedStretch>* stretches) {
   if (documents.empty()) return ScanBuffer(text.data(), lengthBeforeNul(text.data(), text.size()));
-  if (documents.size() == 1) return spliceTheOneDocument(text, documents[0], stretches, prefix);
-  return Lifting(text, documents, prefix).run(stretches);
+  if (documents.size() == 1) return spliceTheOneDocument(text, documents[0], stretches);
+  return Lifting(text, documents).run(stretches);
 }
 
 }  // namespace kqdql

@@ -34,10 +34,9 @@ struct LiftedStretch {
 // search found in text.
 ScanBuffer makeScanText(std::string_view text, const std::vector<DocumentSpan>& documents);
 // The same; stretches, when given, receives the replaced stretches in the
-// order of the text, and the placeholders are spelled with prefix.
+// order of the text.
 ScanBuffer makeScanText(std::string_view text, const std::vector<DocumentSpan>& documents,
-                        std::vector<LiftedStretch>* stretches,
-                        std::string_view prefix = kPlaceholderPrefix);
+                        std::vector<LiftedStretch>* stretches);
 
 }  // namespace kqdql
 

@@ -1,6 +1,7 @@
 #include "parse/documents/Reading.h"
 
 #include <cstring>
+#include <string>
 
 namespace kqdql {
 
@@ -12,22 +13,31 @@ std::vector<DocumentSpan> documentsOf(std::string_view text) {
   return documents;
 }
 
-// Empty when no placeholder is inserted or the text holds none of its own.
-std::string markerFor(std::string_view text, const std::vector<DocumentSpan>& documents) {
-  if (documents.empty() || text.find(kPlaceholderPrefix) == std::string_view::npos) return {};
-  std::string marker = markerPrefixFor(text);
-  if (marker.empty()) throw TextTooLong();
-  return marker;
-}
-
 }  // namespace
 
 Reading::Reading(std::string_view text, std::size_t longest)
     : text_(text),
       documents_(documentsOf(text)),
-      marker_(markerFor(text_, documents_)),
-      scanText_(makeScanText(text_, documents_, &stretches_, placeholderPrefix())) {
+      scanText_(makeScanText(text_, documents_, &stretches_)) {
   if (scanText_.length() > longest) throw TextTooLong();
+  if (!documents_.empty()) markInsertedPlaceholders();
+}
+
+void Reading::markInsertedPlaceholders() {
+  if (text_.find(kPlaceholderPrefix) == std::string_view::npos) return;
+  const std::string marker = markerPrefixFor(text_);
+  if (marker.size() != marker_.size()) throw TextTooLong();
+  marker.copy(marker_.data(), marker_.size());
+  marked_ = true;
+  // Each stretch's placeholder stands where the stretch began, less what
+  // the stretches before it took out.
+  std::size_t shift = 0;
+  for (const LiftedStretch& stretch : stretches_) {
+    const std::size_t at = stretch.offset - shift;
+    shift += stretch.length - stretch.placeholderLength;
+    if (at + stretch.placeholderLength > scanText_.length()) break;  // behind the first NUL
+    marker.copy(scanText_.data() + at, marker.size());
+  }
 }
 
 ScanBuffer Reading::freshScanText() const {

@@ -11,10 +11,10 @@
 #ifndef KQDQL_PARSE_DOCUMENTS_READING_H
 #define KQDQL_PARSE_DOCUMENTS_READING_H
 
+#include <array>
 #include <climits>
 #include <cstddef>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,7 +43,7 @@ class Reading {
   const std::vector<LiftedStretch>& stretches() const noexcept { return stretches_; }
   // The prefix the inserted placeholders are spelled with.
   std::string_view placeholderPrefix() const noexcept {
-    return marker_.empty() ? kPlaceholderPrefix : std::string_view(marker_);
+    return marked_ ? std::string_view(marker_.data(), marker_.size()) : kPlaceholderPrefix;
   }
   // The scan text, for the scanner of the call, which takes it over.
   ScanBuffer takeScanText() noexcept { return std::move(scanText_); }
@@ -58,11 +58,16 @@ class Reading {
   }
 
  private:
+  // When the text holds placeholders of its own, spells the inserted ones
+  // in the scan text with the marker instead.
+  void markInsertedPlaceholders();
+
   std::string_view text_;
   std::vector<DocumentSpan> documents_;
   std::vector<LiftedStretch> stretches_;
-  std::string marker_;  // empty unless the text holds placeholders of its own
   ScanBuffer scanText_;
+  bool marked_ = false;  // the text holds placeholders of its own
+  std::array<char, kPlaceholderPrefix.size()> marker_;
   mutable std::optional<ScanTextMap> map_;
 };
 
